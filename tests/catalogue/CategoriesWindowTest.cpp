@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "catalogue/Categories.h"
 #include "catalogue/ui/TFzhonglei_shezhi.h"
@@ -47,6 +48,30 @@ class CategoriesWindow : public StoreTest {
         auto* box = w.findChild<QLineEdit*>("业务类别");
         box->setText(name);
         emit box->textEdited(name);
+    }
+    // Opens the editor of the current row's 排序编号 cell and types into it, as a user does.
+    QLineEdit* typeSortNumber(TFzhonglei_shezhi& w, const QString& text) {
+        QTableView* view = w.grid()->view();
+        const QModelIndex cell = view->model()->index(view->currentIndex().row(), 3);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        if (!editor) {
+            ADD_FAILURE() << "no cell editor";
+            return nullptr;
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+    // Enter hands the cell in once the editor has seen the key; a refusal's message follows.
+    static void commit(QLineEdit* editor) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    QString shownSortNumber(TFzhonglei_shezhi& w) {
+        return w.grid()->model()->index(w.grid()->currentRow(), 3).data().toString();
     }
     bool enabled(TFzhonglei_shezhi& w, const char* button) {
         return w.findChild<QPushButton*>(QString::fromUtf8(button))->isEnabled();
@@ -101,6 +126,66 @@ TEST_P(CategoriesWindow, SavingNumbersTheCategoryLastAndTheButtonsFollowTheRow) 
     EXPECT_EQ(order().size(), 3);
     click(&w, "删除");
     EXPECT_EQ(order(), (QStringList{"搬家2", "家庭保洁4"}));
+}
+
+TEST_P(CategoriesWindow, SortNumberTypedInTheGridEditsTheRowAndSavingNumbersItLast) {
+    TFzhonglei_shezhi w(db());
+    w.show();
+    for (const char* name : {"甲", "乙", "丙"}) {
+        addByWindow(w, QString::fromUtf8(name));
+    }
+    const QModelIndex nameCell = w.grid()->model()->index(0, 2);
+    EXPECT_FALSE(nameCell.flags().testFlag(Qt::ItemIsEditable));
+
+    // The first key typed puts the row into its edit state, before the cell is handed in.
+    select(w, "甲");
+    QLineEdit* editor = typeSortNumber(w, "9");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(enabled(w, "保存"));
+    EXPECT_FALSE(enabled(w, "添加") || enabled(w, "删除"));
+    commit(editor);
+    EXPECT_EQ(shownSortNumber(w), "9");
+    EXPECT_EQ(order(), (QStringList{"甲1", "乙2", "丙3"}));  // nothing written before "保存"
+    // "保存" numbers the edited row last, over the number typed.
+    click(&w, "保存");
+    EXPECT_EQ(order(), (QStringList{"乙2", "丙3", "甲4"}));
+    EXPECT_EQ(w.currentRecord().text("种类"), "甲");
+    EXPECT_EQ(shownSortNumber(w), "4");
+    EXPECT_TRUE(enabled(w, "添加") && enabled(w, "删除"));
+    EXPECT_FALSE(enabled(w, "保存"));
+
+    // A letter is refused with its message; the cell shows the stored number and nothing is written.
+    select(w, "乙");
+    editor = typeSortNumber(w, "a");
+    ASSERT_NE(editor, nullptr);
+    commit(editor);
+    EXPECT_EQ(messages.texts(), QStringList{"排序编号必须是整数"});
+    EXPECT_EQ(messages.shown().last().kind, Messages::Kind::Warning);
+    EXPECT_EQ(shownSortNumber(w), "2");
+    EXPECT_EQ(order(), (QStringList{"乙2", "丙3", "甲4"}));
+
+    // Closing drops a typed number that was not saved.
+    select(w, "丙");
+    editor = typeSortNumber(w, "1");
+    ASSERT_NE(editor, nullptr);
+    commit(editor);
+    EXPECT_EQ(shownSortNumber(w), "1");
+    w.close();
+    EXPECT_EQ(order(), (QStringList{"乙2", "丙3", "甲4"}));
+    w.show();
+    select(w, "丙");
+    EXPECT_EQ(shownSortNumber(w), "3");
+    EXPECT_FALSE(enabled(w, "保存"));
+
+    // Moving to another row drops it too.
+    editor = typeSortNumber(w, "8");
+    ASSERT_NE(editor, nullptr);
+    commit(editor);
+    select(w, "乙");
+    select(w, "丙");
+    EXPECT_EQ(shownSortNumber(w), "3");
+    EXPECT_TRUE(enabled(w, "添加"));
+    EXPECT_EQ(order(), (QStringList{"乙2", "丙3", "甲4"}));
 }
 
 TEST_P(CategoriesWindow, ArrowsSwapWithTheNeighbourAndStopAtTheEnds) {
