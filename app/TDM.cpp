@@ -34,13 +34,30 @@ QString TDM::storeFile(const QString& name) const {
     return QDir(storeDir_).filePath(name);
 }
 
+QString TDM::connectionFailureText(const StartResult& result) const {
+    return QStringLiteral("%1\n\n原因：%2\nmoshi.ini：%3")
+        .arg(kConnectionFailed, result.connectionError,
+             QDir::toNativeSeparators(storeFile(StoreFiles::kWorkMode)));
+}
+
+QString TDM::createdStoreText() const {
+    const QString dir = QDir::toNativeSeparators(storeDir_);
+    return QStringLiteral(
+               "这是第一次启动：已在 %1 新建店铺。\n初始用户 admin，密码 %2。\n"
+               "想先用示例数据试用，可以在关闭程序后运行 lanze-admin generate %1 --days 3。")
+        .arg(dir, StoreCreator::kInitialPassword);
+}
+
 TDM::StartResult TDM::start() {
     StartResult r;
     db_.reset();
     try {
+        // Only a folder that does not exist or is empty gets a new store: a folder with anything else in it
+        // (a station that lost its moshi.ini, a mistyped --home pointing at other files) must not quietly
+        // turn into a second, empty shop.
         if (StoreCreator::isUnusedFolder(storeDir_)) {
-            StoreCreator::createFolder(storeDir_);
-            r.createdStore = true;
+            r.createdStore =
+                StoreCreator::createFolderIfUnused(storeDir_) == StoreCreator::FirstStart::Created;
         }
         const WorkMode mode = WorkMode::read(storeDir_);
         db_ = Database::open(mode.databaseTarget(storeDir_));

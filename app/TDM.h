@@ -30,6 +30,11 @@ class TDM {
     // new one first; a folder whose moshi.ini names a database that cannot be opened does not.
     StartResult start();
 
+    // The connection-failure message with, under it, the cause and the moshi.ini that was read.
+    QString connectionFailureText(const StartResult& result) const;
+    // Said once when the start made a new store: where it is, and how to fill it with sample data.
+    QString createdStoreText() const;
+
     Database& db() { return *db_; }
     bool isOpen() const { return db_ != nullptr; }
     const QString& storeDir() const { return storeDir_; }

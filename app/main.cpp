@@ -6,6 +6,7 @@
 #include "app/ui/KnownWindows.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/db/DbError.h"
 #include "core/report/ui/ReportPreview.h"
 #include "core/store/StoreFiles.h"
 #include "signin/ui/Tlogin.h"
@@ -29,12 +30,27 @@ int main(int argc, char* argv[]) {
     Messages::install(&boxes);
     ReportPreview::install();
 
-    TDM dm(StoreFiles::resolveHome(args.value(home)));
+    // The store folder comes from the raw bytes of the command line and the environment, so a path that
+    // is not valid text is refused instead of being read as another folder.
+    QString storeDir;
+    try {
+        storeDir = StoreFiles::resolveHome(StoreFiles::rawOption(argc, argv, "home"));
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+        Messages::current().warning(e.message());
+        return 1;
+    }
+
+    TDM dm(storeDir);
     const TDM::StartResult started = dm.start();
     if (!started.connected) {
         qWarning().noquote() << started.connectionError;
-        Messages::current().warning(TDM::kConnectionFailed);
+        Messages::current().warning(dm.connectionFailureText(started));
         return 1;
+    }
+    if (started.createdStore) {
+        qInfo().noquote() << dm.createdStoreText();
+        Messages::current().info(dm.createdStoreText());
     }
     if (!started.upgradeError.isEmpty()) {
         Messages::current().error(started.upgradeError);

@@ -200,9 +200,12 @@ class Generator {
     Generator(Database& db, const DemoDataOptions& o) : db_(db), o_(o), rnd_(o.seed) {}
 
     DemoDataSummary run(const std::function<void(int)>& progress) {
-        checkEmpty();
+        // The emptiness check and the first rows are one exclusive transaction: a second generate started
+        // at the same moment waits, then finds the shop already there and refuses, instead of doubling it.
         {
-            Transaction tx(db_);
+            Transaction tx(db_, Transaction::Lock::Exclusive);
+            checkEmpty();
+            DemoDataProgress::start(db_, o_.days);
             masterData();
             customers();
             tx.commit();
@@ -211,6 +214,7 @@ class Generator {
         for (int d = 0; d < o_.days; ++d) {
             Transaction tx(db_);
             day(first.addDays(d), d == o_.days - 1);
+            DemoDataProgress::dayDone(db_, d + 1);
             tx.commit();
             if (progress) {
                 progress(d + 1);
@@ -219,6 +223,7 @@ class Generator {
         {
             Transaction tx(db_);
             customerTotals();
+            DemoDataProgress::finish(db_);
             tx.commit();
         }
         summary_.customers = qint64(customers_.size());
@@ -228,6 +233,9 @@ class Generator {
 
   private:
     void checkEmpty() {
+        if (const auto cut = DemoDataProgress::unfinished(db_)) {
+            throw DbError(DemoDataProgress::unfinishedText(*cut));
+        }
         for (const QString& table :
              {QStringLiteral("产品销售开票"), QStringLiteral("客户资料"), QStringLiteral("菜单表")}) {
             Query q(db_, QStringLiteral("select count(*) as cc from ") + table);
@@ -754,6 +762,54 @@ class Generator {
 };
 
 }  // namespace
+
+namespace {
+const QString kProgressTable = QStringLiteral("演示数据生成");
+
+void ensureProgressTable(Database& db) {
+    Query::run(db,
+               QStringLiteral("create table if not exists 演示数据生成 (天数 INTEGER, 已完成天数 INTEGER, "
+                              "完成 INTEGER)"));
+}
+}  // namespace
+
+void DemoDataProgress::start(Database& db, int days) {
+    ensureProgressTable(db);
+    Query(db, QStringLiteral("insert into 演示数据生成 (天数,已完成天数,完成) values (:天数,0,0)"))
+        .bindInteger(QStringLiteral("天数"), days)
+        .exec();
+}
+
+void DemoDataProgress::dayDone(Database& db, int daysDone) {
+    Query(db, QStringLiteral("update 演示数据生成 set 已完成天数=:n"))
+        .bindInteger(QStringLiteral("n"), daysDone)
+        .exec();
+}
+
+void DemoDataProgress::finish(Database& db) {
+    Query::run(db, QStringLiteral("update 演示数据生成 set 完成=1"));
+}
+
+std::optional<DemoDataProgress::Cut> DemoDataProgress::unfinished(Database& db) {
+    // Made here rather than probed, so that a probe that fails cannot spoil a PostgreSQL transaction.
+    Transaction tx(db);
+    ensureProgressTable(db);
+    Query q(db, QStringLiteral("select 天数,已完成天数 from 演示数据生成 where 完成=0"));
+    std::optional<Cut> cut;
+    if (q.first()) {
+        cut = Cut{int(q.integer(QStringLiteral("天数"))), int(q.integer(QStringLiteral("已完成天数")))};
+    }
+    tx.commit();
+    return cut;
+}
+
+QString DemoDataProgress::unfinishedText(const Cut& cut) {
+    return QStringLiteral(
+               "这个店铺里的示例数据没有生成完（%1 天里写完了 %2 天），可能是生成时被中断或磁盘已满。"
+               "示例数据不能接着补齐：请删除这个店铺后重新建立（lanze-admin create），再运行 generate")
+        .arg(cut.days)
+        .arg(cut.daysDone);
+}
 
 DemoDataSummary DemoData::generate(Database& db, const DemoDataOptions& options,
                                    const std::function<void(int)>& progress) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace lanze {
 
@@ -27,6 +28,23 @@ struct DemoDataSummary {
     qint64 orders = 0;
     qint64 orderLines = 0;
     qint64 calls = 0;
+};
+
+// What a generate has written so far, kept in the store beside the data (table 演示数据生成): a generate
+// cut off by a kill or a full disk leaves a shop that looks real but is not whole, and the next generate
+// must say so rather than take it for a shop with data of its own.
+class DemoDataProgress {
+  public:
+    struct Cut {
+        int days = 0;
+        int daysDone = 0;
+    };
+    static void start(Database& db, int days);
+    static void dayDone(Database& db, int daysDone);
+    static void finish(Database& db);
+    // The generate that was started and never finished, if any.
+    static std::optional<Cut> unfinished(Database& db);
+    static QString unfinishedText(const Cut& cut);
 };
 
 class DemoData {

@@ -1,7 +1,15 @@
 #include "core/store/StoreCreator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -9,6 +17,7 @@
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/report/ReportTemplates.h"
+#include "core/store/FolderLock.h"
 #include "core/store/StoreFiles.h"
 #include "core/store/WorkMode.h"
 #include "core/types/PasswordDigest.h"
@@ -87,38 +96,172 @@ void StoreCreator::createPatchDatabase(const QString& path) {
     patch->execute(QStringLiteral("create table if not exists 命令表 (版本号 INTEGER, sql语句 TEXT)"));
 }
 
-bool StoreCreator::isUnusedFolder(const QString& dir) {
+namespace {
+
+const QString kReadyMarker = QStringLiteral("ready");
+constexpr int kLockWaitMs = 120000;
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Everything in the folder but what creation itself keeps there.
+QStringList storeEntries(const QString& dir) {
+    QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.removeAll(StoreCreator::kLockFile);
+    entries.removeAll(StoreCreator::kStagingFolder);
+    return entries;
+}
+
+void syncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void renameInto(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        throw DbError(QStringLiteral("无法把 %1 移到 %2：%3")
+                          .arg(native(from), native(to), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+// The store as it is in the staging folder: opens, and every table and column is there.
+void checkStore(const QString& dbFile) {
+    auto db = Database::open(ConnectionTarget::fromSqliteFile(dbFile));
+    const QStringList missing = Schema::missing(*db);
+    if (!missing.isEmpty()) {
+        throw DbError(QStringLiteral("新建的数据库不完整：缺少%1").arg(missing.join(QStringLiteral("、"))));
+    }
+}
+
+void buildInStaging(const QString& staging, const QString& adminPassword) {
+    const QDir s(staging);
+    const QString dbFile = s.filePath(StoreFiles::kDatabase);
+    {
+        auto db = Database::open(ConnectionTarget::fromSqliteFile(dbFile), Database::OpenMode::Create);
+        StoreCreator::createDatabase(*db, adminPassword);
+    }
+    // The last connection's close folds the write-ahead log back into the file; db1.db must be whole on
+    // its own before it is moved, or the move would leave the log behind.
+    const QFileInfo wal(dbFile + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0) {
+        throw DbError(QStringLiteral("新建的数据库没有写完：%1").arg(native(wal.filePath())));
+    }
+    QFile::remove(wal.filePath());
+    QFile::remove(dbFile + QStringLiteral("-shm"));
+    StoreCreator::createPatchDatabase(s.filePath(StoreFiles::kPatchDatabase));
+    WorkMode mode;
+    mode.mode = WorkMode::kServer;
+    mode.write(staging);
+    QString templateError;
+    ReportTemplates::installMissing(staging, &templateError);
+    if (!templateError.isEmpty()) {
+        throw DbError(templateError);
+    }
+    checkStore(dbFile);
+    QSaveFile ready(s.filePath(kReadyMarker));
+    if (!ready.open(QIODevice::WriteOnly) || ready.write("1") != 1 || !ready.commit()) {
+        throw DbError(QStringLiteral("无法写入 %1：%2").arg(native(ready.fileName()), ready.errorString()));
+    }
+    syncPath(staging);
+}
+
+// Moves a finished staging folder's files into the store folder, db1.db last: the store exists from
+// the moment db1.db does. Safe to run again after an interruption.
+void moveIntoPlace(const QString& staging, const QString& dir) {
+    const QDir s(staging);
     const QDir d(dir);
-    return !d.exists() || (!QFileInfo::exists(d.filePath(StoreFiles::kWorkMode)) &&
-                           !QFileInfo::exists(d.filePath(StoreFiles::kDatabase)));
+    for (const QString& name : s.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (name != StoreFiles::kDatabase && name != kReadyMarker) {
+            renameInto(s.filePath(name), d.filePath(name));
+        }
+    }
+    syncPath(dir);
+    renameInto(s.filePath(StoreFiles::kDatabase), d.filePath(StoreFiles::kDatabase));
+    syncPath(dir);
+    QDir(staging).removeRecursively();
+}
+
+// Under the folder's lock: makes the store, or finishes one whose creation was cut off after it had been
+// built and checked. Returns false when the folder already holds a store.
+bool createLocked(const QString& dir, const QString& adminPassword) {
+    const QDir d(dir);
+    const QString staging = d.filePath(StoreCreator::kStagingFolder);
+    if (QFileInfo::exists(d.filePath(StoreFiles::kDatabase))) {
+        // A creation cut off between its last move and tidying up leaves its empty staging folder.
+        if (QFileInfo::exists(staging)) {
+            QDir(staging).removeRecursively();
+        }
+        return false;
+    }
+    if (QFileInfo::exists(QDir(staging).filePath(kReadyMarker))) {
+        moveIntoPlace(staging, dir);
+        return true;
+    }
+    // A staging folder without the marker is a creation cut off before it was finished: nothing of it has
+    // been moved into the store folder, so it is started again.
+    if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively()) {
+        throw DbError(QStringLiteral("无法清除上次没有完成的新建：%1").arg(native(staging)));
+    }
+    const QStringList entries = storeEntries(dir);
+    if (!entries.isEmpty()) {
+        throw DbError(
+            QStringLiteral("目录 %1 不是空的（有 %2 等），其中没有店铺数据库；为免建错地方，这里不新建店铺")
+                .arg(native(dir), entries.first()));
+    }
+    if (!QDir().mkpath(staging)) {
+        throw DbError(QStringLiteral("无法创建目录：%1").arg(native(staging)));
+    }
+    buildInStaging(staging, adminPassword);
+    moveIntoPlace(staging, dir);
+    return true;
+}
+
+bool createWithLock(const QString& dir, const QString& adminPassword) {
+    if (adminPassword.isEmpty()) {
+        throw DbError(QStringLiteral("管理员密码不能为空"));
+    }
+    if (!QDir().mkpath(dir)) {
+        throw DbError(QStringLiteral("无法创建目录：%1").arg(native(dir)));
+    }
+    FolderLock lock(dir, StoreCreator::kLockFile, kLockWaitMs);
+    const bool created = createLocked(dir, adminPassword);
+    // The store opens and is whole where it now stands, whoever made it.
+    checkStore(QDir(dir).filePath(StoreFiles::kDatabase));
+    lock.removeFile();
+    return created;
+}
+
+}  // namespace
+
+bool StoreCreator::isUnusedFolder(const QString& dir) {
+    const QFileInfo info(dir);
+    if (!info.exists()) {
+        return true;
+    }
+    if (!info.isDir()) {
+        return false;
+    }
+    const QDir d(dir);
+    if (QFileInfo::exists(QDir(d.filePath(kStagingFolder)).filePath(kReadyMarker))) {
+        return true;  // a creation that was cut off, to be finished
+    }
+    return storeEntries(dir).isEmpty();
 }
 
 void StoreCreator::createFolder(const QString& dir, const QString& adminPassword) {
-    if (!isUnusedFolder(dir)) {
-        throw DbError(QStringLiteral("这个目录里已经有店铺数据：%1").arg(QDir::toNativeSeparators(dir)));
+    if (!createWithLock(dir, adminPassword)) {
+        throw DbError(QStringLiteral("这个目录里已经有店铺数据：%1").arg(native(dir)));
     }
-    if (!QDir().mkpath(dir)) {
-        throw DbError(QStringLiteral("无法创建目录：%1").arg(QDir::toNativeSeparators(dir)));
-    }
-    const QDir d(dir);
-    const QString dbFile = d.filePath(StoreFiles::kDatabase);
-    try {
-        auto db = Database::open(ConnectionTarget::fromSqliteFile(dbFile), Database::OpenMode::Create);
-        createDatabase(*db, adminPassword);
-    } catch (...) {
-        // Leave no half-made database behind: the next start would take it for a store.
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            QFile::remove(dbFile + QLatin1String(suffix));
-        }
-        throw;
-    }
-    if (!QFileInfo::exists(d.filePath(StoreFiles::kPatchDatabase))) {
-        createPatchDatabase(d.filePath(StoreFiles::kPatchDatabase));
-    }
-    WorkMode mode;
-    mode.mode = WorkMode::kServer;
-    mode.write(dir);
-    ReportTemplates::installMissing(dir);
+}
+
+StoreCreator::FirstStart StoreCreator::createFolderIfUnused(const QString& dir,
+                                                            const QString& adminPassword) {
+    return createWithLock(dir, adminPassword) ? FirstStart::Created : FirstStart::AlreadyThere;
 }
 
 }  // namespace lanze

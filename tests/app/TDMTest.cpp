@@ -54,6 +54,14 @@ TEST(TDMStart, ModeFileWhoseDatabaseIsMissingFailsWithoutMakingAnEmptyOne) {
     EXPECT_FALSE(r.connected);
     EXPECT_FALSE(dm.isOpen());
     EXPECT_FALSE(QFileInfo::exists(QDir(tmp.path()).filePath(QStringLiteral("db1.db"))));
+    // The box keeps its text and shows under it why, and which moshi.ini was read.
+    const QString text = dm.connectionFailureText(r);
+    EXPECT_TRUE(text.startsWith(TDM::kConnectionFailed + QLatin1Char('\n')));
+    EXPECT_TRUE(text.contains(QStringLiteral("数据库文件不存在：") +
+                              QDir::toNativeSeparators(QDir(tmp.path()).filePath(QStringLiteral("db1.db")))))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QDir::toNativeSeparators(QDir(tmp.path()).filePath(QStringLiteral("moshi.ini")))));
 }
 
 TEST(TDMStart, WorkstationModeOpensTheServerFolderAndFailsWithoutOne) {

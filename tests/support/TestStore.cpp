@@ -71,6 +71,15 @@ ScratchDatabase::~ScratchDatabase() {
     }
 }
 
+QString ScratchDatabase::location() const {
+    if (target_.engine == Engine::SQLite) {
+        return folder();
+    }
+    const QString uri = serverUri();
+    return uri + (uri.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
+           QStringLiteral("schema=") + schema_;
+}
+
 std::unique_ptr<Database> ScratchDatabase::openAnother() const {
     return Database::open(target_);
 }

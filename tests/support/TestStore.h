@@ -35,6 +35,8 @@ class ScratchDatabase {
     std::unique_ptr<Database> openAnother() const;
     const ConnectionTarget& target() const { return target_; }
     QString folder() const { return dir_.path(); }
+    // What lanze-admin takes for this database: the folder holding db1.db, or the server URI with schema.
+    QString location() const;
 
   private:
     QTemporaryDir dir_;

@@ -1,7 +1,9 @@
 #include <QElapsedTimer>
 #include <stdexcept>
 
+#include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 #include "core/store/DemoData.h"
 #include "tools/admin/AdminCommand.h"
 
@@ -48,15 +50,38 @@ int generateCommand(const QStringList& argsIn, QTextStream& out, QTextStream& er
                "[--until yyyy-MM-dd]\n";
         return 2;
     }
-    auto db = openStoreArgument(args.first());
+    const QString where = args.first();
+    auto db = openStoreArgument(where);
     QElapsedTimer clock;
     clock.start();
-    const auto s = DemoData::generate(*db, o, [&](int done) {
-        if (done % 30 == 0 || done == o.days) {
-            err << "已生成 " << done << "/" << o.days << " 天（" << clock.elapsed() / 1000 << " 秒）\n";
-            err.flush();
+    int daysDone = 0;
+    DemoDataSummary s;
+    try {
+        s = DemoData::generate(*db, o, [&](int done) {
+            daysDone = done;
+            if (done % 30 == 0 || done == o.days) {
+                err << "已生成 " << done << "/" << o.days << " 天（" << clock.elapsed() / 1000 << " 秒）\n";
+                err.flush();
+            }
+        });
+    } catch (const DbError& e) {
+        // Whatever stopped it (a full disk, a lost server), the shop is now half made: say how far it got
+        // and what to remove before trying again.
+        err << "错误：" << e.message() << "\n";
+        bool cut = true;
+        try {
+            cut = DemoDataProgress::unfinished(*db).has_value();
+        } catch (const DbError&) {
+            // The store cannot even be read now; the advice below still holds.
         }
-    });
+        if (cut) {
+            err << "示例数据没有生成完（" << o.days << " 天里写完了 " << daysDone << " 天）。请删除"
+                << (ConnectionTarget::looksLikeServerUri(where) ? QStringLiteral("这个数据库里的店铺")
+                                                                : QStringLiteral("店铺目录 ") + where)
+                << " 后重新运行 lanze-admin create 和 generate。\n";
+        }
+        return 1;
+    }
     out << "已生成：客户 " << s.customers << "，菜品 " << s.menuItems << "，订单 " << s.orders << "（"
         << s.orderLines << " 行），来电记录 " << s.calls << "，用时 " << clock.elapsed() / 1000.0 << " 秒\n";
     return 0;

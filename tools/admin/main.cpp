@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/db/DbError.h"
+#include "core/store/StoreFiles.h"
 #include "tools/admin/AdminCommand.h"
 
 using namespace lanze;
@@ -24,6 +25,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Arguments name folders and files: bytes that are not valid text would name other ones.
+    for (int i = 1; i < argc; ++i) {
+        try {
+            StoreFiles::pathFromBytes(QByteArray(argv[i]), QStringLiteral("参数"));
+        } catch (const DbError& e) {
+            err << "错误：" << e.message() << "\n";
+            return 2;
+        }
+    }
     QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         usage(err);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace lanze::test {
+
+// Runs the real programs as separate processes for the concurrency and crash trials: several at once on
+// one store, or one killed at a random moment, so that what a shop's stations and power cuts do to a
+// store is tried on the built programs rather than on calls inside one test process.
+struct ProcessOutcome {
+    bool finished = false;  // ended by itself (not killed by the trial)
+    int exitCode = -1;      // when finished
+    QString out;
+    QString err;
+};
+
+struct ProgramRun {
+    QString program;
+    QStringList args;
+};
+
+// Starts every run at once and waits for all of them. Runs still going after stopAfterMs are killed
+// and reported as not finished (a program waiting at its sign-in, say).
+std::vector<ProcessOutcome> runTogether(
+    const std::vector<ProgramRun>& runs, int stopAfterMs = 120000,
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+
+// Runs one to the end.
+ProcessOutcome runToEnd(const ProgramRun& run, int timeoutMs = 120000);
+
+// Starts the run and kills it with SIGKILL after delayMs, unless it ended before then; no clean-up of
+// any kind runs in the killed process.
+ProcessOutcome killAfter(const ProgramRun& run, int delayMs);
+
+// Repeats a trial with a seeded source of kill moments, so a failing trial can be run again as it was.
+// The trial gets its number and a random delay in [0, maxDelayMs].
+void crashTrials(int trials, int maxDelayMs, const std::function<void(int trial, int delayMs)>& trial,
+                 unsigned seed = 20261212);
+
+}  // namespace lanze::test
