@@ -173,7 +173,11 @@ struct Customer {
     QString phones;
     QString firstPhone;
     QString address;
-    QStringList otherAddresses;
+    struct Place {
+        QString address;
+        QString region;  // where that address lies: the order's 区域 follows the address it goes to
+    };
+    std::vector<Place> otherAddresses;
     QString company;
     int type = 0;
     QString region;
@@ -490,8 +494,9 @@ class Generator {
         for (Customer& c : customers_) {
             if (rnd_.chance(0.2)) {
                 for (int k = rnd_.range(1, 2); k > 0; --k) {
-                    c.otherAddresses << address(rnd_.chance(0.7) ? c.region : rnd_.pick(regions_));
-                    more.add({c.id, c.otherAddresses.last()});
+                    const QString region = rnd_.chance(0.7) ? c.region : rnd_.pick(regions_);
+                    c.otherAddresses.push_back({address(region), region});
+                    more.add({c.id, c.otherAddresses.back().address});
                 }
             }
         }
@@ -543,9 +548,10 @@ class Generator {
                          [](const Planned& a, const Planned& b) { return a.time < b.time; });
 
         const QString dayText = date.toString(QStringLiteral("yyyyMMdd"));
-        // The last day is still going on: more of its orders are waiting for dispatch or money.
+        // The last day is still going on: its orders are in every state. Earlier days are done with: every
+        // order went out and nearly all were paid, but for the odd unpaid one and open credit bills.
         const std::vector<int> stateWeights =
-            isLast ? std::vector<int>{30, 5, 25, 40} : std::vector<int>{5, 2, 5, 88};
+            isLast ? std::vector<int>{30, 5, 25, 40} : std::vector<int>{0, 0, 1, 99};
         for (int n = 0; n < count; ++n) {
             const Planned& p = plan[size_t(n)];
             const QString number = dayText + QStringLiteral("%1").arg(n + 1, 4, 10, QLatin1Char('0'));
@@ -560,10 +566,11 @@ class Generator {
             const bool dineIn = kind == 1;
             const Value orderType = kind == 0 ? Value(QStringLiteral("外卖"))
                                               : (dineIn ? Value(QStringLiteral("堂食")) : Value());
-            const QString address =
-                !c.otherAddresses.isEmpty() && rnd_.chance(0.3)
-                    ? c.otherAddresses[qsizetype(rnd_.below(quint64(c.otherAddresses.size())))]
-                    : c.address;
+            const Customer::Place place =
+                !c.otherAddresses.empty() && rnd_.chance(0.3)
+                    ? c.otherAddresses[size_t(rnd_.below(quint64(c.otherAddresses.size())))]
+                    : Customer::Place{c.address, c.region};
+            const QString& address = place.address;
 
             // Lines: distinct items, mostly one portion each.
             const int lineCount = 1 + rnd_.weighted({18, 25, 22, 17, 11, 7});
@@ -628,6 +635,8 @@ class Generator {
             bool paid = state == 1 || state == 3;
             if (payKind == QStringLiteral("帐户支付")) {
                 paid = true;  // taken from the account when the order is saved
+            } else if (payKind == QStringLiteral("签单") && dispatched && !isLast) {
+                paid = rnd_.chance(0.6);  // credit bills are settled now and then, not every day
             }
             const QString status =
                 QStringLiteral("%1%2").arg(dispatched ? QStringLiteral("已发货") : QStringLiteral("未发货"),
@@ -692,7 +701,7 @@ class Generator {
                            c.name,
                            c.company,
                            type.name,
-                           c.region,
+                           place.region,
                            address,
                            c.firstPhone,
                            c.qq,

@@ -106,6 +106,42 @@ TEST_P(DemoDataTest, OrdersAreNumberedPerDayAndRepeatTheirOrderColumnsOnEveryLin
     EXPECT_EQ(periods, (QSet<QString>{"午餐", "晚餐", "夜宵"}));
 }
 
+TEST_P(DemoDataTest, AddressesLieInTheirRegionAndPastDaysAreSettled) {
+    lanze::test::TestStore store(GetParam());
+    DemoDataOptions o = small(11);
+    o.days = 6;
+    o.ordersPerDay = 80;
+    DemoData::generate(store.db(), o);
+
+    Query q(store.db(),
+            QStringLiteral("select 单据编号,购物日期,区域,地址,订单类型,发货完毕,交款完毕,收款方式 from "
+                           "产品销售开票"));
+    q.exec();
+    QSet<QString> pastOrders, pastUnpaid, pastUndispatched, todayStates;
+    while (q.next()) {
+        const QString number = q.text("单据编号");
+        if (q.text("订单类型") != "堂食") {
+            EXPECT_TRUE(q.text("地址").startsWith(q.text("区域")))
+                << number.toStdString() << " " << q.text("区域").toStdString() << " "
+                << q.text("地址").toStdString();
+        }
+        if (q.date("购物日期") < o.lastDay) {
+            pastOrders << number;
+            if (!q.yesNo("发货完毕")) {
+                pastUndispatched << number;
+            }
+            if (!q.yesNo("交款完毕") && q.text("收款方式") != "签单") {
+                pastUnpaid << number;
+            }
+        }
+    }
+    ASSERT_GT(pastOrders.size(), 200);
+    EXPECT_TRUE(pastUndispatched.isEmpty()) << pastUndispatched.size();
+    // The odd unpaid order, not one in ten.
+    EXPECT_LT(pastUnpaid.size() * 100, pastOrders.size() * 3)
+        << pastUnpaid.size() << "/" << pastOrders.size();
+}
+
 TEST_P(DemoDataTest, RefusesAStoreThatAlreadyHoldsData) {
     lanze::test::TestStore store(GetParam());
     DemoData::generate(store.db(), small(1));
