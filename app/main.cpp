@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "app/QtTranslations.h"
 #include "app/SignInState.h"
 #include "app/TDM.h"
 #include "app/ui/KnownWindows.h"
@@ -26,6 +27,10 @@ int main(int argc, char* argv[]) {
     args.addOption(home);
     args.process(app);
 
+    // Chinese until the sign-in reads the station's language, so even a start-up failure box says 确定.
+    if (!QtTranslations::apply(QString())) {
+        qWarning("Qt's Chinese translations are not installed: standard buttons stay in English");
+    }
     MessageBoxes boxes;
     Messages::install(&boxes);
     ReportPreview::install();

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "app/QtTranslations.h"
 #include "app/SignInState.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowRegistry.h"
@@ -162,6 +163,7 @@ void Tlogin::prepare() {
 }
 
 void Tlogin::applyLanguage(const QString& language) {
+    QtTranslations::apply(language);
     if (language != QStringLiteral("英语")) {
         return;
     }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSet>
 #include <QWidget>
 
 #include <stdexcept>
 
+#include "app/QtTranslations.h"
 #include "app/ui/WindowRegistry.h"
 
 using namespace lanze;
@@ -74,4 +77,16 @@ TEST(WindowRegistry, AWindowClosedForGoodIsMadeAgain) {
     delete windows.window(QStringLiteral("Tabout"));
     EXPECT_FALSE(windows.isCreated(QStringLiteral("Tabout")));
     EXPECT_NE(windows.window(QStringLiteral("Tabout")), nullptr);
+}
+
+TEST(QtTranslations, StandardButtonsFollowTheProgramLanguage) {
+    ASSERT_TRUE(QtTranslations::apply(QStringLiteral("简体中文")))
+        << "Qt's Chinese translations are missing (Debian package qt6-translations-l10n)";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    QtTranslations::apply(QStringLiteral("英语"));
+    QMessageBox english;
+    english.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(english.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
