@@ -14,6 +14,10 @@ class LogMessages : public Messages {
         return false;
     }
     void error(const QString& text, const QString&) override { qCritical().noquote() << text; }
+    SaveChoice askToSave(const QString& text) override {
+        qWarning().noquote() << text;
+        return SaveChoice::Stay;
+    }
 };
 
 LogMessages logMessages;
@@ -41,6 +45,11 @@ void MessageRecorder::error(const QString& text, const QString&) {
 bool MessageRecorder::confirm(const QString& text) {
     shown_.append({Kind::Confirm, text});
     return answers_.isEmpty() ? true : answers_.takeFirst();
+}
+
+Messages::SaveChoice MessageRecorder::askToSave(const QString& text) {
+    shown_.append({Kind::SaveQuestion, text});
+    return saveAnswers_.isEmpty() ? SaveChoice::Stay : saveAnswers_.takeFirst();
 }
 
 QStringList MessageRecorder::texts() const {

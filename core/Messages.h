@@ -9,7 +9,9 @@ namespace lanze {
 // installs real boxes; tests install a MessageRecorder.
 class Messages {
   public:
-    enum class Kind { Info, Warning, Confirm, Error };
+    enum class Kind { Info, Warning, Confirm, Error, SaveQuestion };
+    // What to do with unsaved edits when their window is being closed.
+    enum class SaveChoice { Save, Discard, Stay };
 
     virtual ~Messages() = default;
     virtual void info(const QString& text, const QString& title = QString()) = 0;
@@ -18,6 +20,8 @@ class Messages {
     virtual bool confirm(const QString& text) = 0;
     // The standard error box for failures a command does not handle itself.
     virtual void error(const QString& text, const QString& title = QString()) = 0;
+    // 保存 / 不保存 / 取消 for a window closed with unsaved edits.
+    virtual SaveChoice askToSave(const QString& text) = 0;
 
     // The installed instance. Before anything is installed, messages go to the log.
     static Messages& current();
@@ -39,8 +43,11 @@ class MessageRecorder : public Messages {
     void warning(const QString& text, const QString& title = QString()) override;
     bool confirm(const QString& text) override;
     void error(const QString& text, const QString& title = QString()) override;
+    // Answers from the save queue; Stay when it is empty, so nothing is lost by a test that did not ask.
+    SaveChoice askToSave(const QString& text) override;
 
     void answerNext(bool ok) { answers_.append(ok); }
+    void answerSaveNext(SaveChoice choice) { saveAnswers_.append(choice); }
     const QList<Shown>& shown() const { return shown_; }
     QStringList texts() const;
     QString last() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
@@ -49,6 +56,7 @@ class MessageRecorder : public Messages {
   private:
     QList<Shown> shown_;
     QList<bool> answers_;
+    QList<SaveChoice> saveAnswers_;
 };
 
 }  // namespace lanze

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/SignInState.h"
 
@@ -37,6 +38,20 @@ bool MessageBoxes::confirm(const QString& text) {
 
 void MessageBoxes::error(const QString& text, const QString& title) {
     QMessageBox::critical(parentWindow(), titleOr(title), text);
+}
+
+Messages::SaveChoice MessageBoxes::askToSave(const QString& text) {
+    QMessageBox box(QMessageBox::Question, titleOr(QString()), text, QMessageBox::NoButton, parentWindow());
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return SaveChoice::Save;
+    }
+    return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Stay;
 }
 
 }  // namespace lanze

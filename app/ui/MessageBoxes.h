@@ -11,6 +11,7 @@ class MessageBoxes : public Messages {
     void warning(const QString& text, const QString& title = QString()) override;
     bool confirm(const QString& text) override;
     void error(const QString& text, const QString& title = QString()) override;
+    SaveChoice askToSave(const QString& text) override;
 };
 
 }  // namespace lanze

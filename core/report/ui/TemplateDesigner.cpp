@@ -134,6 +134,24 @@ void TemplateDesigner::revert() {
     refresh();
 }
 
+void TemplateDesigner::reject() {
+    if (isModified()) {
+        switch (Messages::current().askToSave(
+            QStringLiteral("模板 %1 已修改，是否保存？").arg(QFileInfo(path_).fileName()))) {
+            case Messages::SaveChoice::Save:
+                if (!save()) {
+                    return;  // not saved (a refused or failed save): the edits stay on screen
+                }
+                break;
+            case Messages::SaveChoice::Discard:
+                break;
+            case Messages::SaveChoice::Stay:
+                return;
+        }
+    }
+    QDialog::reject();
+}
+
 bool TemplateDesigner::save() {
     refresh();
     if (!load_.ok() &&

@@ -37,6 +37,10 @@ class TemplateDesigner : public QDialog {
     void revert();
     bool isModified() const;
 
+    // Every way of closing (关闭, the title bar, Esc) comes here: unsaved edits are saved, dropped or kept
+    // open as the user answers.
+    void reject() override;
+
   private:
     void showFaults();
     QStringList renderPreview();  // returns the placeholders without a sample value

@@ -7,6 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "core/Messages.h"
 #include "core/report/ui/ReportPreview.h"
@@ -81,6 +83,59 @@ TEST(TemplateDesigner, MarksFaultsKeepsThemFromTheFileUnlessConfirmedAndReverts)
     if (const char* shots = getenv("LANZE_SCREENSHOTS")) {
         designer.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("designer.png")));
     }
+}
+
+TEST(TemplateDesigner, ClosingWithUnsavedEditsAsksToSaveDiscardOrStay) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("自定义报表.frf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kTemplate);
+    f.close();
+    const QString edited =
+        QString::fromUtf8(kTemplate).replace(QStringLiteral("h=6 size=12"), QStringLiteral("h=8 size=16"));
+
+    // Each way out of the window: 关闭 (reject), the title bar (close), Esc.
+    const std::vector<std::function<void(TemplateDesigner&)>> closers = {
+        [](TemplateDesigner& d) { d.reject(); },
+        [](TemplateDesigner& d) { d.close(); },
+        [](TemplateDesigner& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+    };
+    for (size_t way = 0; way < closers.size(); ++way) {
+        MessageRecorder messages;
+        TemplateDesigner designer(path);
+        designer.show();
+        designer.editor()->setPlainText(edited);
+
+        messages.answerSaveNext(Messages::SaveChoice::Stay);
+        closers[way](designer);
+        EXPECT_TRUE(designer.isVisible()) << way;
+        EXPECT_EQ(designer.editor()->toPlainText(), edited) << way;
+        ASSERT_EQ(messages.shown().size(), 1u) << way;
+        EXPECT_EQ(messages.shown()[0].kind, Messages::Kind::SaveQuestion);
+
+        messages.answerSaveNext(Messages::SaveChoice::Discard);
+        closers[way](designer);
+        EXPECT_FALSE(designer.isVisible()) << way;
+        EXPECT_EQ(readAll(path), kTemplate) << way;
+    }
+
+    MessageRecorder messages;
+    TemplateDesigner designer(path);
+    designer.show();
+    designer.editor()->setPlainText(edited);
+    messages.answerSaveNext(Messages::SaveChoice::Save);
+    designer.close();
+    EXPECT_FALSE(designer.isVisible());
+    EXPECT_EQ(readAll(path), edited.toUtf8());
+
+    // Nothing typed: it closes without asking.
+    TemplateDesigner untouched(path);
+    untouched.show();
+    messages.clear();
+    untouched.close();
+    EXPECT_FALSE(untouched.isVisible());
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST(ReportPreview, ShowsEveryPageAndOffersPdfExport) {
