@@ -142,6 +142,43 @@ QList<MainCommand> buildTable() {
         if (c.place == P::DineInContext && c.action == A::DeleteOrder) {
             c.governedAs = QStringLiteral("删除订单");
         }
+        // The orders a command takes. Payment, refund, deletion and reprint work on the list in sight
+        // (the dine-in bills after a dine-in order was saved); dispatch, its cancellation and playback
+        // only ever on the board. A refund of no order is refused as one of an unpaid order.
+        switch (c.action) {
+            case A::DispatchSingle:
+            case A::PlayRecording:
+                c.takes = OrderSource::Board;
+                c.noOrder = MainCommands::kChooseOrderFirst;
+                break;
+            case A::CancelDispatch:
+                c.takes = OrderSource::Board;
+                c.noOrder = MainCommands::kChooseAnOrder;
+                break;
+            case A::DispatchBatch:
+            case A::PayBatch:
+                c.takes = OrderSource::BoardSelection;
+                break;
+            case A::PaySingle:
+            case A::PrintOne:
+                c.takes = OrderSource::ShownList;
+                c.noOrder = MainCommands::kChooseOrderFirst;
+                break;
+            case A::Refund:
+                c.takes = OrderSource::ShownList;
+                c.noOrder = MainCommands::kNotPaid;
+                break;
+            case A::DeleteOrder:
+                c.takes = OrderSource::ShownList;
+                c.noOrder = MainCommands::kChooseAnOrder;
+                break;
+            default:
+                break;
+        }
+        // The dine-in list's own context menu works on its row whatever page is in front.
+        if (c.place == P::DineInContext) {
+            c.takes = OrderSource::DineIn;
+        }
     }
     return t;
 }
@@ -190,6 +227,36 @@ const MainCommand* MainCommands::find(CommandPlace place, MainAction action) {
         }
     }
     return nullptr;
+}
+
+OrderChoice MainCommands::chooseOrders(const MainCommand& c, const BoardRows& rows) {
+    OrderChoice choice;
+    switch (c.takes) {
+        case OrderSource::None:
+            return choice;
+        case OrderSource::BoardSelection:
+            choice.orders.orders = rows.boardSelected;
+            return choice;
+        case OrderSource::Board:
+            choice.orders.order = rows.boardCurrent;
+            break;
+        case OrderSource::ShownList:
+            choice.orders.fromDineIn = !rows.ordersPageShown;
+            choice.orders.order = rows.ordersPageShown ? rows.boardCurrent : rows.dineInCurrent;
+            break;
+        case OrderSource::DineIn:
+            choice.orders.fromDineIn = true;
+            choice.orders.order = rows.dineInCurrent;
+            break;
+    }
+    if (choice.orders.order.isEmpty()) {
+        choice.refusal = c.noOrder;
+    }
+    return choice;
+}
+
+QString MainCommands::notYetOpen(const MainCommand& c) {
+    return kNotYetOpen + QStringLiteral("：") + c.caption;
 }
 
 Command MainCommands::governingCommand(const MainCommand& c) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "signin/Permissions.h"
@@ -51,6 +52,36 @@ enum class MainAction {
 // Where a command sits on the main window.
 enum class CommandPlace { MenuItem, ToolButton, BoardContext, DineInContext, Button };
 
+// Which orders a command works on.
+enum class OrderSource {
+    None,            // no order
+    Board,           // the board's current row, whatever page is shown
+    BoardSelection,  // the board's selected rows; none selected is fine (the window searches itself)
+    ShownList,       // the board's current row on its first page, the dine-in list's on the others
+    DineIn,          // the dine-in list's current row
+};
+
+// The rows of the board and of the dine-in list when a command runs.
+struct BoardRows {
+    bool ordersPageShown = true;
+    QString boardCurrent;
+    QStringList boardSelected;
+    QString dineInCurrent;
+};
+
+// The orders a command runs on.
+struct CommandOrders {
+    QString order;       // the one order of a command on a single order
+    QStringList orders;  // the board's selection, for a batch command
+    bool fromDineIn = false;
+};
+
+// The orders taken, or why the command does not run: the message to show.
+struct OrderChoice {
+    CommandOrders orders;
+    QString refusal;
+};
+
 // One carrier of a command: a menu entry, a tool button, a context-menu entry or a button of the body.
 struct MainCommand {
     CommandPlace place;
@@ -63,6 +94,8 @@ struct MainCommand {
     QString english;     // caption with the English interface; empty keeps the Chinese one
     QString governedAs;  // the caption the operator's rights know this carrier by, when it differs
     int page = 0;        // the page a settings window opens on
+    OrderSource takes = OrderSource::None;
+    QString noOrder;  // the refusal when the command takes one order and there is none
 };
 
 // One menu of the menu bar.
@@ -88,6 +121,15 @@ class MainCommands {
     // The permission that enables the carrier; none for the commands every operator has.
     static std::optional<Permission> governingPermission(const MainCommand& command);
 
+    // The orders a carrier works on, from the rows as they stand.
+    static OrderChoice chooseOrders(const MainCommand& command, const BoardRows& rows);
+    // What a command says while the window or device behind it is not there yet.
+    static QString notYetOpen(const MainCommand& command);
+
+    static inline const QString kNotYetOpen = QStringLiteral("该功能尚未开放");
+    static inline const QString kChooseOrderFirst = QStringLiteral("请先选择订单单据！！");
+    static inline const QString kChooseAnOrder = QStringLiteral("请选择一个订单");
+    static inline const QString kNotPaid = QStringLiteral("此单还未交款！！");
     static inline const QString kHelpMenu = QStringLiteral("帮助");
     static inline const QString kEnglishCaption = QStringLiteral("Lan Ze Vovorada Vevadode 2010");
 };

@@ -10,12 +10,14 @@ struct OrderStateLook {
     QColor rowColour;       // background of every cell of the order's row while colours are on
     QString legendCaption;  // the legend panel on the bottom bar
     QString statusText;     // the 订单状态 text the writers normally store for this state
+    QColor selectedColour;  // the row colour in a darker shade while the row is selected
 };
 
 class OrderStateColours {
   public:
     static OrderStateLook look(bool dispatched, bool paid);
     static QColor rowColour(bool dispatched, bool paid) { return look(dispatched, paid).rowColour; }
+    static QColor selectedColour(bool dispatched, bool paid) { return look(dispatched, paid).selectedColour; }
     // A colour given as a Windows colour value (blue in the high byte, red in the low byte).
     static QColor fromWindowsValue(int value);
 };

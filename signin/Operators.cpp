@@ -1,5 +1,6 @@
 #include "signin/Operators.h"
 
+#include "app/SignInState.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
 #include "core/store/StoreCreator.h"
@@ -79,7 +80,7 @@ Operators::Outcome Operators::add(const QString& user, const QString& password, 
 }
 
 Operators::Outcome Operators::update(qint64 id, const QString& user, const QString& password,
-                                     const QString& repeat, const QString& role) {
+                                     const QString& repeat, const QString& role, SignInState& signedIn) {
     if (const Outcome refused = checkEntry(user, password, repeat, role); !refused.done()) {
         return refused;
     }
@@ -99,6 +100,9 @@ Operators::Outcome Operators::update(qint64 id, const QString& user, const QStri
         .bindInteger(QStringLiteral("id"), id)
         .exec();
     t.commit();
+    if (current->user == signedIn.operatorName) {
+        signedIn.operatorName = name;
+    }
     return {};
 }
 

@@ -9,6 +9,7 @@
 namespace lanze {
 
 class Database;
+struct SignInState;
 
 // The operators of 登陆: adding, editing, removing, their group rights and their passwords. Every check
 // gives its fixed message and changes nothing; passwords are stored only as their digest.
@@ -50,9 +51,10 @@ class Operators {
     Outcome add(const QString& user, const QString& password, const QString& repeat, const QString& role);
     // Name, role and password together; the password must be typed again. The built-in "admin" keeps its
     // name, and a new name may not be another operator's: statements that name an operator by 用户 would
-    // otherwise reach both.
+    // otherwise reach both. An operator who renames themselves is signed in under the new name from then
+    // on (signedIn), so that their rights and password are still found by it.
     Outcome update(qint64 id, const QString& user, const QString& password, const QString& repeat,
-                   const QString& role);
+                   const QString& role, SignInState& signedIn);
     // Why the operator may not be deleted by the signed-in one, or empty.
     static QString removalRefusal(const QString& user, const QString& signedIn);
     // Deletes the operator; false when it does not exist or is the signed-in one.

@@ -209,19 +209,17 @@ void OrderListPage::setColourDisplay(bool on) {
     if (!on) {
         list_->model()->setColourHook({});
     } else {
+        // Selected rows keep their state's colour, darker, with black text.
         list_->model()->setColourHook([](const GridRecord& row, const GridColumn&) {
+            const OrderStateLook look = OrderStateColours::look(row.yesNo(QStringLiteral("发货完毕")),
+                                                                row.yesNo(QStringLiteral("交款完毕")));
             CellColours c;
-            c.background = OrderStateColours::rowColour(row.yesNo(QStringLiteral("发货完毕")),
-                                                        row.yesNo(QStringLiteral("交款完毕")));
+            c.background = look.rowColour;
+            c.selectedBackground = look.selectedColour;
             c.foreground = QColor(Qt::black);
             return c;
         });
     }
-    // With the colours on, the selected rows keep black text on a light highlight, so that the state
-    // colour of the rows around them stays the one thing that stands out.
-    list_->view()->setStyleSheet(
-        on ? QStringLiteral("QTableView { selection-color: black; selection-background-color: #8fb4e3; }")
-           : QString());
     list_->view()->viewport()->update();
 }
 

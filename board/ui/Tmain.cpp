@@ -73,11 +73,31 @@ void guarded(F&& step) {
     }
 }
 
+bool offers(QObject* target, const char* method) {
+    return target && target->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method)) >= 0;
+}
+
+QByteArray methodName(const char* method) {
+    return QByteArray(method).left(QByteArray(method).indexOf('('));
+}
+
 // Calls a preparation the target window offers (its issue defines it); nothing when it has none.
 void invokeIfPresent(QObject* target, const char* method) {
-    if (target && target->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method)) >= 0) {
-        const QByteArray name = QByteArray(method).left(QByteArray(method).indexOf('('));
-        QMetaObject::invokeMethod(target, name.constData());
+    if (offers(target, method)) {
+        QMetaObject::invokeMethod(target, methodName(method).constData());
+    }
+}
+
+// Hands a window the order or the orders it is opened for, when it takes them.
+void handOver(QObject* target, const QString& order) {
+    if (offers(target, "takeOrder(QString)")) {
+        QMetaObject::invokeMethod(target, "takeOrder", Qt::DirectConnection, Q_ARG(QString, order));
+    }
+}
+
+void handOver(QObject* target, const QStringList& orders) {
+    if (offers(target, "takeOrders(QStringList)")) {
+        QMetaObject::invokeMethod(target, "takeOrders", Qt::DirectConnection, Q_ARG(QStringList, orders));
     }
 }
 
@@ -149,20 +169,42 @@ QAction* Tmain::makeAction(int row) {
         a->setShortcutContext(Qt::WindowShortcut);
     }
     carriers_[row] << a;
-    connect(a, &QAction::triggered, this, [this, row] {
-        const MainCommand& cmd = MainCommands::all()[row];
-        const auto h = handlers_.constFind(static_cast<int>(cmd.action));
-        try {
-            if (h != handlers_.constEnd()) {
-                (*h)();
-            } else if (cmd.action == A::OpenWindow) {
-                openWindow(cmd.window);
-            }
-        } catch (const std::exception& e) {
-            Messages::current().error(QString::fromStdString(e.what()));
-        }
-    });
+    connect(a, &QAction::triggered, this, [this, row] { runCommand(MainCommands::all()[row]); });
     return a;
+}
+
+void Tmain::runCommand(const MainCommand& cmd) {
+    try {
+        if (!isOpen(cmd)) {
+            Messages::current().info(MainCommands::notYetOpen(cmd));
+            return;
+        }
+        const OrderChoice choice = MainCommands::chooseOrders(cmd, boardRows());
+        if (!choice.refusal.isEmpty()) {
+            Messages::current().warning(choice.refusal);
+            return;
+        }
+        const auto h = handlers_.constFind(static_cast<int>(cmd.action));
+        if (h != handlers_.constEnd()) {
+            (*h)(choice.orders);
+        } else if (cmd.action == A::OpenWindow) {
+            openWindow(cmd.window);
+        }
+    } catch (const std::exception& e) {
+        Messages::current().error(QString::fromStdString(e.what()));
+    }
+}
+
+bool Tmain::isOpen(const MainCommand& cmd) const {
+    if (!cmd.window.isEmpty()) {
+        return windows_.isBuilt(cmd.window);
+    }
+    return handlers_.contains(static_cast<int>(cmd.action));
+}
+
+BoardRows Tmain::boardRows() const {
+    return {currentPage() == OrdersPage, board_->currentOrder(), board_->selectedOrders(),
+            dineIn_->currentOrder()};
 }
 
 QPushButton* Tmain::makeButton(MainAction action, QWidget* parent, int) {
@@ -378,10 +420,27 @@ void Tmain::buildBody() {
 
 void Tmain::installHandlers() {
     auto set = [this](A action, std::function<void()> f) {
-        handlers_.insert(static_cast<int>(action), std::move(f));
+        handlers_.insert(static_cast<int>(action), [f = std::move(f)](const CommandOrders&) { f(); });
     };
     auto opens = [this](const char* window) {
         return [this, window] { openWindow(QString::fromUtf8(window)); };
+    };
+    // The settlement windows are handed their order, the batch windows the board's selection, before
+    // they open.
+    auto opensOn = [this](A action, const char* window) {
+        handlers_.insert(static_cast<int>(action), [this, action, window](const CommandOrders& o) {
+            const QString name = QString::fromUtf8(window);
+            QWidget* w = windows_.window(name);
+            if (!w) {
+                return;
+            }
+            if (action == A::DispatchBatch || action == A::PayBatch) {
+                handOver(w, o.orders);
+            } else {
+                handOver(w, o.order);
+            }
+            openWindow(name);
+        });
     };
 
     set(A::ServiceItems, opens("Tcaidan_guanli"));
@@ -413,13 +472,13 @@ void Tmain::installHandlers() {
             }
         });
     }
-    set(A::DispatchSingle, opens("Tfahuo"));
-    set(A::DispatchBatch, opens("TFfahuo_chengpi"));
-    set(A::PaySingle, opens("Tshoukuan"));
-    set(A::PayBatch, opens("TFshoukuan_chengpi"));
-    set(A::CancelDispatch, opens("Ttuihuo"));
-    set(A::Refund, opens("Ttuikuan"));
-    set(A::DeleteOrder, opens("Ttuidan"));
+    opensOn(A::DispatchSingle, "Tfahuo");
+    opensOn(A::DispatchBatch, "TFfahuo_chengpi");
+    opensOn(A::PaySingle, "Tshoukuan");
+    opensOn(A::PayBatch, "TFshoukuan_chengpi");
+    opensOn(A::CancelDispatch, "Ttuihuo");
+    opensOn(A::Refund, "Ttuikuan");
+    opensOn(A::DeleteOrder, "Ttuidan");
     set(A::CallHistory, opens("Tlaidian_jilu"));
     set(A::SystemSettings, [this] { openSettings(0); });
     set(A::SystemSettingsThird, [this] { openSettings(2); });
@@ -448,17 +507,20 @@ void Tmain::installHandlers() {
     set(A::OpenCashDrawer, [this] { openCashDrawer(); });
     set(A::SkinToggle, [this] { toggleSkin(); });
     // Not set here, wired by the windows and devices they belong to: 数据库压缩修复工具 (Compact),
-    // 单个打印 (PrintOne), 开始录音重放 / 停止播放录音 and the two 开单 of the quick order box.
+    // 单个打印 (PrintOne), 开始录音重放 / 停止播放录音 and the two 开单 of the quick order box. Until then
+    // they say that they are not open yet.
 }
 
 void Tmain::run(MainAction action) {
-    const auto h = handlers_.constFind(static_cast<int>(action));
-    if (h != handlers_.constEnd()) {
-        (*h)();
+    for (const MainCommand& c : MainCommands::all()) {
+        if (c.action == action) {
+            runCommand(c);
+            return;
+        }
     }
 }
 
-void Tmain::setHandler(MainAction action, std::function<void()> handler) {
+void Tmain::setHandler(MainAction action, Handler handler) {
     handlers_.insert(static_cast<int>(action), std::move(handler));
 }
 
@@ -745,10 +807,6 @@ void Tmain::showPage(Page page) {
 
 Tmain::Page Tmain::currentPage() const {
     return static_cast<Page>(pages_->currentIndex());
-}
-
-QString Tmain::currentOrderForSettlement() const {
-    return currentPage() == OrdersPage ? board_->currentOrder() : dineIn_->currentOrder();
 }
 
 void Tmain::restoreColumnOrder() {

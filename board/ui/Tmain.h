@@ -66,10 +66,22 @@ class Tmain : public QMainWindow {
     QMenu* boardContextMenu() const { return boardMenu_; }
     QMenu* dineInContextMenu() const { return dineInMenu_; }
 
-    // Runs a command as its carriers do (the window that builds a command's target may replace what
-    // it does with setHandler).
+    // What a command does once it runs, given the orders it takes (empty for the commands that take
+    // none).
+    using Handler = std::function<void(const CommandOrders& orders)>;
+
+    // Runs a command as its first carrier does.
     void run(MainAction action);
-    void setHandler(MainAction action, std::function<void()> handler);
+    // The window or device that carries out a command sets what it does here. Until then, a command
+    // without a window of its own says that it is not open yet. By default the settlement commands hand
+    // their window its order through the window's takeOrder(QString), the batch commands the board's
+    // selection through takeOrders(QStringList), before it opens.
+    void setHandler(MainAction action, Handler handler);
+    // A command is there to use once the window it names is registered or, for a command that names no
+    // window, once it has a handler. The others only say that they are not open yet.
+    bool isOpen(const MainCommand& command) const;
+    // The board's and the dine-in list's rows as the commands take them.
+    BoardRows boardRows() const;
 
     // Commands of the operator windows.
     void openOperatorList();
@@ -87,9 +99,6 @@ class Tmain : public QMainWindow {
     // The board's rows as the commands of the board take them.
     OrderListPage* board() const { return board_; }
     OrderListPage* dineInList() const { return dineIn_; }
-    // The order the commands 单一收款, 退款, 删除订单 and 单个打印 work on: the board's on its first page,
-    // the dine-in list's on the others.
-    QString currentOrderForSettlement() const;
 
     // The operation log, loaded when the window was shown.
     OperationLog& operationLog();
@@ -119,8 +128,9 @@ class Tmain : public QMainWindow {
     void buildBody();
     QAction* makeAction(int row);
     QPushButton* makeButton(MainAction action, QWidget* parent, int nth = 0);
-    void connectCarrier(QObject* carrier, MainAction action);
     void installHandlers();
+    // Every carrier runs its command through here: not open yet, no order, or the handler.
+    void runCommand(const MainCommand& command);
 
     void runShowSequence();
     void settleTitle();
@@ -147,7 +157,7 @@ class Tmain : public QMainWindow {
     QPointer<QWidget> signIn_;
 
     QList<QList<QObject*>> carriers_;  // per row of the command table
-    QHash<int, std::function<void()>> handlers_;
+    QHash<int, Handler> handlers_;
     QList<QMenu*> menus_;  // in the order of the menu bar
     QMenu* helpMenu_ = nullptr;
     QMenu* boardMenu_ = nullptr;

@@ -41,7 +41,10 @@ QString systemMessage(int error) {
 
 }  // namespace
 
-void CashDrawer::open(const QString& port) {
+bool CashDrawer::open(const QString& port) {
+    if (port.trimmed().isEmpty()) {
+        return false;
+    }
     const QString path = devicePath(port);
     // Non-blocking, so a printer that is off or out of paper gives an error instead of freezing the
     // window; no O_CREAT, so a missing device is reported instead of becoming a plain file.
@@ -67,6 +70,7 @@ void CashDrawer::open(const QString& port) {
     if (::close(fd) != 0) {
         throw DeviceError(failureText(systemMessage(errno)));
     }
+    return true;
 }
 
 }  // namespace lanze

@@ -16,9 +16,11 @@ class CashDrawer {
     // "COM1".. the serial ports /dev/ttyS0..; anything else is taken as a device or file path.
     static QString devicePath(const QString& port);
 
-    // Writes the pulse command to the port. The port must exist: a missing device is an error, never a
-    // new file. Throws DeviceError with the text the error box shows.
-    static void open(const QString& port);
+    // Writes the pulse command to the port and returns true. An empty port (blank counts as empty) is a
+    // station without a drawer, as the failure text tells the operator to set: nothing is written and
+    // the answer is false, without an error. Any other port must exist: a missing device is an error,
+    // never a new file. Throws DeviceError with the text the error box shows.
+    static bool open(const QString& port);
 
     static QString failureText(const QString& systemMessage);
 };

@@ -267,7 +267,7 @@ void GridModel::setColourHook(ColourHook hook) {
     colourHook_ = std::move(hook);
     if (!rows_.isEmpty()) {
         emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1),
-                         {Qt::BackgroundRole, Qt::ForegroundRole});
+                         {Qt::BackgroundRole, Qt::ForegroundRole, SelectedBackgroundRole});
     }
 }
 
@@ -313,6 +313,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::ForegroundRole: {
             const auto c = colours(index.row(), index.column()).foreground;
+            return c ? QVariant(*c) : QVariant();
+        }
+        case SelectedBackgroundRole: {
+            const auto c = colours(index.row(), index.column()).selectedBackground;
             return c ? QVariant(*c) : QVariant();
         }
         case RawValueRole:

@@ -22,6 +22,9 @@ namespace lanze {
 struct CellColours {
     std::optional<QColor> background;
     std::optional<QColor> foreground;
+    // The background while the row is selected; empty gives the grid's own highlight. A row that carries
+    // a meaning in its colour keeps it, in a shade, so the operator still sees it on the selected row.
+    std::optional<QColor> selectedBackground;
 };
 
 // The rows of one query for a data grid. The window builds and binds the statement with
@@ -39,6 +42,8 @@ class GridModel : public QAbstractTableModel {
     static constexpr int RawValueRole = Qt::UserRole + 1;
     // The column's pick list (QStringList), for an editor; any model that answers it gets drop-downs.
     static constexpr int PickListRole = Qt::UserRole + 2;
+    // The cell's background while its row is selected (CellColours::selectedBackground).
+    static constexpr int SelectedBackgroundRole = Qt::UserRole + 3;
     static constexpr int BatchSize = 512;
 
     using ColourHook = std::function<CellColours(const GridRecord& row, const GridColumn& column)>;

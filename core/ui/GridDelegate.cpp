@@ -1,5 +1,6 @@
 #include "core/ui/GridDelegate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -10,6 +11,27 @@ namespace lanze {
 
 QStringList GridDelegate::pickListOf(const QModelIndex& index) {
     return index.data(GridModel::PickListRole).toStringList();
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const QVariant selected = index.data(GridModel::SelectedBackgroundRole);
+    if (!(option.state & QStyle::State_Selected) || !selected.canConvert<QColor>()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    // Drawn as an unselected cell on the selection colour: the style's highlight would cover it.
+    cell.state &= ~QStyle::State_Selected;
+    cell.backgroundBrush = selected.value<QColor>();
+    const QVariant text = index.data(Qt::ForegroundRole);
+    if (text.canConvert<QColor>()) {
+        cell.palette.setColor(QPalette::Text, text.value<QColor>());
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

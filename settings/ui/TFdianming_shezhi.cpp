@@ -208,8 +208,9 @@ QWidget* TFdianming_shezhi::buildBasicPage() {
     drawerPort_ = new QComboBox;
     drawerPort_->setObjectName(QStringLiteral("drawerPort"));
     drawerPort_->setEditable(true);
-    drawerPort_->addItems({QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("/dev/lp0"),
-                           QStringLiteral("/dev/usb/lp0")});
+    // The empty choice first: a station without a drawer clears the port.
+    drawerPort_->addItems({QString(), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+                           QStringLiteral("/dev/lp0"), QStringLiteral("/dev/usb/lp0")});
     drawerPort_->setMinimumWidth(160);
     auto* drawerGroup = new QGroupBox(QStringLiteral("收款后开启钱箱"));
     auto* dl = new QVBoxLayout(drawerGroup);

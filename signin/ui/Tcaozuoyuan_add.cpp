@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/SignInState.h"
 #include "core/Messages.h"
 #include "core/db/DbError.h"
 #include "core/store/StoreCreator.h"
@@ -65,7 +66,7 @@ void Tcaozuoyuan_add::confirm() {
     try {
         outcome =
             id_ ? operators.update(*id_, user_->text(), password_->text(), repeat_->text(),
-                                   role_->currentText())
+                                   role_->currentText(), signInState())
                 : operators.add(user_->text(), password_->text(), repeat_->text(), role_->currentText());
     } catch (const DbError& e) {
         Messages::current().error(e.message());

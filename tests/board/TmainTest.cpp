@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "app/SignInState.h"
 #include "app/ui/KnownWindows.h"
@@ -27,11 +28,14 @@
 #include "board/ui/TodayPanel.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
+#include "core/devices/CashDrawer.h"
 #include "core/grid/GridModel.h"
 #include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
 #include "settings/StationSettings.h"
+#include "signin/SignIn.h"
 #include "tests/board/OrderFixture.h"
+#include "tests/board/StandInWindow.h"
 #include "tests/support/TestStore.h"
 #include "tests/support/WindowDriver.h"
 
@@ -435,4 +439,273 @@ TEST_F(TmainWindow, LookupCommandsOpenTheirWindowsAndClosingRefillsTheFilterList
             EXPECT_TRUE(filterLists().contains(QString::fromUtf8(c.listed))) << c.command;
         }
     }
+}
+
+namespace {
+// Runs a carrier the way the operator does: picks its menu entry or tool button, or clicks its button.
+void press(QObject* carrier) {
+    if (auto* action = qobject_cast<QAction*>(carrier)) {
+        action->trigger();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(carrier)) {
+        button->click();
+    } else {
+        ADD_FAILURE() << "carrier of an unknown kind";
+    }
+}
+
+QWidgetList visibleWindows() {
+    QWidgetList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !w->inherits("QMenu")) {
+            out << w;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(TmainWindow, OrderCommandsTakeTheOrderOfTheirListOrSayThereIsNone) {
+    for (const char* name :
+         {"Tfahuo", "TFfahuo_chengpi", "Tshoukuan", "TFshoukuan_chengpi", "Ttuihuo", "Ttuikuan", "Ttuidan"}) {
+        windows->add(QString::fromUtf8(name), [](QWidget* parent) { return new StandInWindow(parent); });
+    }
+    Tmain& w = shown();
+    // Reprint and playback belong to their devices; here they only report what they were given.
+    QString handled;
+    for (MainAction a : {MainAction::PrintOne, MainAction::PlayRecording}) {
+        w.setHandler(a, [&handled](const CommandOrders& o) { handled = QStringLiteral("开:") + o.order; });
+    }
+    // What pressing the carrier did: "开:" and the orders the command went to work on, or what it said.
+    auto outcome = [&](const MainCommand& c) {
+        messages.clear();
+        handled.clear();
+        press(w.carriers(c).first());
+        QString result = messages.texts().join(QLatin1Char('|'));
+        if (!c.window.isEmpty() && windows->isCreated(c.window)) {
+            auto* window = windows->window<StandInWindow>(c.window);
+            if (window->isVisible()) {
+                result += QStringLiteral("开:") + window->taken.join(QLatin1Char(','));
+            }
+            window->hide();
+            window->taken.clear();
+        }
+        return result + handled;
+    };
+
+    const QString first = QStringLiteral("请先选择订单单据！！");
+    const QString one = QStringLiteral("请选择一个订单");
+    const QString unpaid = QStringLiteral("此单还未交款！！");
+    const QString a = QStringLiteral("开:A");
+    const QString t = QStringLiteral("开:T");
+    // Per situation: empty board; board row A on the orders page; dine-in page with no row chosen
+    // (board row A still current); dine-in page with row T.
+    struct Expected {
+        QString outcomes[4];
+    };
+    using A = MainAction;
+    const QHash<int, Expected> byAction = {
+        {int(A::DispatchSingle), {{first, a, a, a}}},
+        {int(A::CancelDispatch), {{one, a, a, a}}},
+        {int(A::PlayRecording), {{first, a, a, a}}},
+        {int(A::DispatchBatch), {{QStringLiteral("开:"), a, a, a}}},
+        {int(A::PayBatch), {{QStringLiteral("开:"), a, a, a}}},
+        {int(A::PaySingle), {{first, a, first, t}}},
+        {int(A::PrintOne), {{first, a, first, t}}},
+        {int(A::Refund), {{unpaid, a, unpaid, t}}},
+        {int(A::DeleteOrder), {{one, a, one, t}}},
+    };
+    // The dine-in list's own context menu works on its row only.
+    const QHash<int, Expected> dineInMenu = {
+        {int(A::PaySingle), {{first, first, first, t}}},
+        {int(A::Refund), {{unpaid, unpaid, unpaid, t}}},
+        {int(A::DeleteOrder), {{one, one, one, t}}},
+    };
+    const char* situations[] = {"empty board", "board row", "dine-in page, no row", "dine-in row"};
+
+    for (int s = 0; s < 4; ++s) {
+        if (s == 1) {
+            addOrder(db(), {.number = QStringLiteral("A"), .day = QDate::currentDate()});
+            addOrder(db(), {.number = QStringLiteral("T"),
+                            .day = QDate::currentDate(),
+                            .type = QStringLiteral("堂食"),
+                            .dispatched = true});
+            w.shuaxinmain();
+            w.board()->list()->view()->selectRow(0);
+            ASSERT_EQ(w.board()->currentOrder(), QStringLiteral("A"));
+        } else if (s == 2) {
+            w.showPage(Tmain::DineInPage);
+        } else if (s == 3) {
+            w.dineInList()->list()->view()->selectRow(0);
+            ASSERT_EQ(w.dineInList()->currentOrder(), QStringLiteral("T"));
+        }
+        int checked = 0;
+        for (const MainCommand& c : MainCommands::all()) {
+            const auto& table = c.place == CommandPlace::DineInContext ? dineInMenu : byAction;
+            const auto expected = table.constFind(int(c.action));
+            if (expected == table.constEnd()) {
+                continue;
+            }
+            ++checked;
+            EXPECT_EQ(outcome(c), expected->outcomes[s]) << situations[s] << ": " << c.caption.toStdString();
+        }
+        EXPECT_EQ(checked, 20) << situations[s];
+    }
+}
+
+TEST_F(TmainWindow, EveryCommandOnAFreshStoreOpensAWindowOrSaysSomething) {
+    // The program's own windows, as they stand; the others are still to come.
+    windows = std::make_unique<WindowRegistry>();
+    registerKnownWindows(*windows, db());
+    const auto admin = SignIn::find(db(), QStringLiteral("admin"));
+    ASSERT_TRUE(admin);
+    SignIn::fillOperator(*admin, signInState());
+    Tmain& w = shown();
+    // Their effect is on the main window itself or on a device, and is tested where it shows: the figures,
+    // the board, the drawer. 帮助 does nothing by design.
+    const QStringList elsewhere = {QStringLiteral("刷新"), QStringLiteral("查询"), QStringLiteral("打开钱箱"),
+                                   QStringLiteral("帮助")};
+    int pressed = 0;
+    for (const MainCommand& c : MainCommands::all()) {
+        if (elsewhere.contains(c.caption)) {
+            continue;
+        }
+        for (QObject* carrier : w.carriers(c)) {
+            ++pressed;
+            messages.clear();
+            messages.answerNext(false);  // 退出 asks first; the window stays
+            const QWidgetList before = visibleWindows();
+            const QString text = carrier->property("text").toString();
+            QString modal;
+            QTimer::singleShot(0, [&modal] {
+                if (QWidget* d = QApplication::activeModalWidget()) {
+                    modal = d->objectName();
+                    d->close();
+                }
+            });
+            press(carrier);
+            QApplication::processEvents();
+            bool opened = !modal.isEmpty();
+            for (QWidget* after : visibleWindows()) {
+                if (!before.contains(after)) {
+                    opened = true;
+                    after->hide();
+                }
+            }
+            const bool changed = carrier->property("text").toString() != text;  // the skin button
+            EXPECT_TRUE(opened || changed || !messages.shown().isEmpty())
+                << c.menu.toStdString() << " " << c.caption.toStdString() << " does nothing";
+        }
+    }
+    EXPECT_GT(pressed, 70);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(TmainWindow, ANotYetOpenCommandSaysSoUntilItsWindowIsRegistered) {
+    Tmain& w = shown();
+    const MainCommand* tools = nullptr;
+    for (const MainCommand& c : MainCommands::all()) {
+        if (c.caption == QStringLiteral("工具管理")) {
+            tools = &c;
+        }
+    }
+    ASSERT_NE(tools, nullptr);
+    EXPECT_FALSE(w.isOpen(*tools));
+    press(w.carriers(*tools).first());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该功能尚未开放：工具管理")});
+
+    messages.clear();
+    windows->add(QStringLiteral("Tfcaigou_guanli"),
+                 [](QWidget* parent) { return new StandInWindow(parent); });
+    EXPECT_TRUE(w.isOpen(*tools));
+    press(w.carriers(*tools).first());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(opened("Tfcaigou_guanli"));
+
+    // A command without a window of its own is open once its handler is set.
+    const MainCommand* compact = MainCommands::find(CommandPlace::MenuItem, MainAction::Compact);
+    press(w.carriers(*compact).first());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该功能尚未开放：数据库压缩修复工具")});
+    bool ran = false;
+    w.setHandler(MainAction::Compact, [&ran](const CommandOrders&) { ran = true; });
+    messages.clear();
+    press(w.carriers(*compact).first());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(TmainWindow, CashDrawerButtonPulsesThePortAndIsQuietWithoutOne) {
+    Tmain& w = shown();
+    auto* button = w.findChild<QPushButton*>(QStringLiteral("打开钱箱"));
+    ASSERT_NE(button, nullptr);
+    const QString port = store->folder() + QStringLiteral("/drawer");
+    {
+        QFile f(port);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    setting(QStringLiteral("钱箱端口"), port);
+    button->click();
+    QFile written(port);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), CashDrawer::pulseCommand());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    setting(QStringLiteral("钱箱端口"), store->folder() + QStringLiteral("/lp9"));
+    button->click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().kind, Messages::Kind::Error);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("开钱箱出错！"))) << messages.last().toStdString();
+
+    // The port cleared, as that message asks of a station without a drawer: nothing is sent, nothing said.
+    messages.clear();
+    setting(QStringLiteral("钱箱端口"), QString());
+    ASSERT_EQ(StationSettings(store->folder()).read(QStringLiteral("钱箱端口")), QString());
+    button->click();
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(TmainWindow, ASelectedRowKeepsItsStateColourInADarkerShade) {
+    const QDate today = QDate::currentDate();
+    addOrder(db(), {.number = QStringLiteral("A"), .day = today});
+    addOrder(db(), {.number = QStringLiteral("B"), .day = today, .dispatched = true, .paid = true});
+    addOrder(db(), {.number = QStringLiteral("C"), .day = today, .dispatched = true});
+    Tmain& w = shown();
+    DataGrid* grid = w.board()->list();
+    QTableView* view = grid->view();
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    view->selectRow(0);
+    view->selectionModel()->select(grid->model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    // A cell's background as painted, away from its text and its grid lines.
+    auto painted = [&] {
+        const QImage image = view->viewport()->grab().toImage();
+        return [image, view](int row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 1));
+            return image.pixelColor(cell.right() - 6, cell.center().y());
+        };
+    };
+    const QColor skyBlue(166, 202, 240), lightYellow(255, 255, 170), lightRed(255, 149, 149);
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    auto at = painted();
+    EXPECT_EQ(at(1), lightYellow);  // not selected: the state colour itself
+    for (const auto& [row, state] : {std::pair{0, skyBlue}, {2, lightRed}}) {
+        const QColor selected = at(row);
+        // The state's hue, darker, and not the grid's own highlight.
+        EXPECT_NEAR(selected.hsvHue(), state.hsvHue(), 3) << row;
+        EXPECT_LT(selected.value(), state.value()) << row;
+        EXPECT_GT(selected.value(), 100) << row;  // black text stays readable
+        EXPECT_NE(selected, highlight) << row;
+        EXPECT_EQ(grid->model()->index(row, 0).data(GridModel::SelectedBackgroundRole).value<QColor>().rgb(),
+                  selected.rgb())
+            << row;
+    }
+    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+
+    // Colours off: the grid's own selection again.
+    w.setColourDisplay(false);
+    ASSERT_EQ(w.board()->selectedOrders(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_FALSE(grid->model()->index(0, 0).data(GridModel::SelectedBackgroundRole).isValid());
+    const QColor plain = painted()(0);
+    EXPECT_TRUE(plain == highlight || plain == view->palette().color(QPalette::Inactive, QPalette::Highlight))
+        << plain.name().toStdString();
 }

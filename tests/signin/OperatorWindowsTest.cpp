@@ -202,6 +202,72 @@ TEST_P(OperatorWindows, ClosingTheListAppliesOnesOwnRightsAtOnce) {
     EXPECT_FALSE(opened);
 }
 
+TEST_P(OperatorWindows, AnOperatorWhoRenamesThemselvesKeepsTheirRightsAndPassword) {
+    Operators(db()).add(QStringLiteral("li"), QStringLiteral("p"), QStringLiteral("p"),
+                        QStringLiteral("管理员"));
+    Query::run(db(), QStringLiteral("update 登陆 set right4='111111' where 用户='li'"));
+    SignIn::fillOperator(*SignIn::find(db(), QStringLiteral("li")), signInState());
+    WindowRegistry windows;
+    registerKnownWindows(windows, db());
+    auto* main = windows.window<Tmain>(QStringLiteral("Tmain"));
+    windows.setParentWindow(main);
+    main->applyRights();
+
+    // In the list: 修改 on oneself, a new name in the editor, then 退出.
+    QTimer::singleShot(0, [&] {
+        auto* list = windows.window<Tcaozuoyuan_list>(QStringLiteral("Tcaozuoyuan_list"));
+        auto* tree = list->findChild<QTreeWidget*>(QStringLiteral("tree"));
+        tree->setCurrentItem(node(tree, QStringLiteral("li")));
+        QTimer::singleShot(0, [] {
+            auto* editor = qobject_cast<Tcaozuoyuan_add*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            type(editor, "用户", QStringLiteral("小李"));
+            type(editor, "密码", QStringLiteral("p"));
+            type(editor, "重复密码", QStringLiteral("p"));
+            click(editor, "确定");
+        });
+        click(list, "修改");
+        click(list, "退出");
+    });
+    main->openOperatorList();
+    EXPECT_EQ(messages.last(), Operators::kEdited);
+    EXPECT_EQ(signInState().operatorName, QStringLiteral("小李"));
+
+    // The list again, under the new name: one's own rights still apply at once, and oneself is still
+    // not to be deleted.
+    QTimer::singleShot(0, [&] {
+        auto* list = windows.window<Tcaozuoyuan_list>(QStringLiteral("Tcaozuoyuan_list"));
+        auto* tree = list->findChild<QTreeWidget*>(QStringLiteral("tree"));
+        tree->setCurrentItem(node(tree, QStringLiteral("小李")));
+        messages.answerNext(false);  // were it asked, the operator would keep themselves
+        click(list, "删除");
+        tree->setCurrentItem(node(tree, QStringLiteral("小李"), QStringLiteral("4. 系统设置")));
+        auto* checks = list->findChild<QListWidget*>(QStringLiteral("checkList"));
+        if (checks->count() > 0) {
+            checks->item(0)->setCheckState(Qt::Unchecked);
+        } else {
+            ADD_FAILURE() << "no rights shown for 小李";
+        }
+        click(list, "退出");
+    });
+    main->openOperatorList();
+    EXPECT_TRUE(messages.texts().contains(Operators::kNotSelf));
+    EXPECT_EQ(column(QStringLiteral("小李"), QStringLiteral("权限")), QStringLiteral("管理员"));
+    EXPECT_EQ(signInState().rights[3], QStringLiteral("011111"));
+    EXPECT_FALSE(
+        main->commands({Place::MenuItem, QStringLiteral("系统设置")}).first()->property("enabled").toBool());
+
+    // 修改密码 finds the operator by the new name.
+    Txiugai_mima own(db());
+    own.show();
+    type(&own, "原始密码", QStringLiteral("p"));
+    type(&own, "新密码", QStringLiteral("q"));
+    type(&own, "密码验证", QStringLiteral("q"));
+    click(&own, "确定");
+    EXPECT_EQ(messages.last(), PasswordChange::kChanged);
+    EXPECT_TRUE(SignIn::verify(db(), QStringLiteral("小李"), QStringLiteral("q")));
+}
+
 INSTANTIATE_ENGINES(OperatorWindows);
 
 TEST(TmainShell, CarriesEveryCommandThePermissionsGovern) {

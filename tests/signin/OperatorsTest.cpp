@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/SignInState.h"
 #include "core/db/Query.h"
 #include "core/types/PasswordDigest.h"
 #include "signin/Operators.h"
@@ -12,6 +13,11 @@ using lanze::test::TestStore;
 class OperatorsData : public lanze::test::StoreTest {
   protected:
     Operators ops() { return Operators(db()); }
+    // Edits as the signed-in operator does in the editor.
+    Operators::Outcome edit(qint64 id, const QString& user, const QString& password, const QString& repeat,
+                            const QString& role) {
+        return ops().update(id, user, password, repeat, role, signedIn);
+    }
     qint64 count() {
         Query q(db(), QStringLiteral("select count(*) as cc from 登陆"));
         q.first();
@@ -22,6 +28,8 @@ class OperatorsData : public lanze::test::StoreTest {
         q.bindText(QStringLiteral("u"), user);
         return q.first() ? q.text(name) : QStringLiteral("<none>");
     }
+
+    SignInState signedIn{.operatorName = QStringLiteral("admin")};
 };
 
 TEST_P(OperatorsData, NewOperatorChecksComeInOrderAndWriteNothing) {
@@ -80,38 +88,63 @@ TEST_P(OperatorsData, EditingNeedsThePasswordAgainAndKeepsNamesUnique) {
     const qint64 li = ops().byName(QStringLiteral("li"))->id;
 
     // Only the role changes, but the password box is empty.
-    EXPECT_EQ(ops().update(li, QStringLiteral("li"), {}, {}, QStringLiteral("管理员")).message,
+    EXPECT_EQ(edit(li, QStringLiteral("li"), {}, {}, QStringLiteral("管理员")).message,
               Operators::kEnterPassword);
-    EXPECT_EQ(ops()
-                  .update(li, QStringLiteral("li"), QStringLiteral("a"), QStringLiteral("b"),
-                          QStringLiteral("管理员"))
-                  .message,
-              Operators::kPasswordsDiffer);
-    EXPECT_EQ(ops().update(li, QStringLiteral("li"), QStringLiteral("a"), QStringLiteral("a"), {}).message,
+    EXPECT_EQ(
+        edit(li, QStringLiteral("li"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("管理员"))
+            .message,
+        Operators::kPasswordsDiffer);
+    EXPECT_EQ(edit(li, QStringLiteral("li"), QStringLiteral("a"), QStringLiteral("a"), {}).message,
               Operators::kChooseRole);
     // Two rows under one name would both be reached by every statement that names an operator.
-    EXPECT_EQ(ops()
-                  .update(li, QStringLiteral("wang"), QStringLiteral("a"), QStringLiteral("a"),
-                          QStringLiteral("操作员"))
-                  .message,
-              Operators::kUserExists);
+    EXPECT_EQ(
+        edit(li, QStringLiteral("wang"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("操作员"))
+            .message,
+        Operators::kUserExists);
     EXPECT_EQ(column(QStringLiteral("li"), QStringLiteral("权限")), QStringLiteral("操作员"));
 
-    EXPECT_TRUE(ops()
-                    .update(li, QStringLiteral("小李"), QStringLiteral("new"), QStringLiteral("new"),
-                            QStringLiteral("管理员"))
+    EXPECT_TRUE(edit(li, QStringLiteral("小李"), QStringLiteral("new"), QStringLiteral("new"),
+                     QStringLiteral("管理员"))
                     .done());
     EXPECT_EQ(column(QStringLiteral("小李"), QStringLiteral("权限")), QStringLiteral("管理员"));
     EXPECT_TRUE(SignIn::verify(db(), QStringLiteral("小李"), QStringLiteral("new")));
     EXPECT_FALSE(SignIn::verify(db(), QStringLiteral("小李"), QStringLiteral("old")));
+    // Someone else's new name leaves the signed-in operator as they were.
+    EXPECT_EQ(signedIn.operatorName, QStringLiteral("admin"));
 
     // The built-in account keeps its name whatever is typed.
     const qint64 admin = ops().byName(QStringLiteral("admin"))->id;
-    EXPECT_TRUE(ops()
-                    .update(admin, QStringLiteral("boss"), QStringLiteral("x"), QStringLiteral("x"),
-                            QStringLiteral("管理员"))
+    EXPECT_TRUE(edit(admin, QStringLiteral("boss"), QStringLiteral("x"), QStringLiteral("x"),
+                     QStringLiteral("管理员"))
                     .done());
     EXPECT_TRUE(SignIn::verify(db(), QStringLiteral("admin"), QStringLiteral("x")));
+}
+
+TEST_P(OperatorsData, RenamingOneselfMovesTheSignedInNameAlong) {
+    ops().add(QStringLiteral("li"), QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("操作员"));
+    ops().add(QStringLiteral("wang"), QStringLiteral("w"), QStringLiteral("w"), QStringLiteral("操作员"));
+    const qint64 li = ops().byName(QStringLiteral("li"))->id;
+    signedIn.operatorName = QStringLiteral("li");
+
+    // A refused rename keeps the name.
+    EXPECT_EQ(
+        edit(li, QStringLiteral("wang"), QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("操作员"))
+            .message,
+        Operators::kUserExists);
+    EXPECT_EQ(signedIn.operatorName, QStringLiteral("li"));
+
+    ASSERT_TRUE(
+        edit(li, QStringLiteral("小李"), QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("操作员"))
+            .done());
+    EXPECT_EQ(signedIn.operatorName, QStringLiteral("小李"));
+    EXPECT_TRUE(SignIn::reloadRights(db(), signedIn));
+
+    // The built-in account keeps its name, and so does whoever is signed in under it.
+    signedIn.operatorName = QStringLiteral("admin");
+    ASSERT_TRUE(edit(ops().byName(QStringLiteral("admin"))->id, QStringLiteral("boss"), QStringLiteral("x"),
+                     QStringLiteral("x"), QStringLiteral("管理员"))
+                    .done());
+    EXPECT_EQ(signedIn.operatorName, QStringLiteral("admin"));
 }
 
 TEST_P(OperatorsData, NobodyDeletesThemselvesButAnotherAdministratorGoes) {

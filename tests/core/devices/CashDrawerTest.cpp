@@ -30,12 +30,22 @@ TEST(CashDrawer, WritesThePulseCommandToThePort) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("left over from before");
     }
-    CashDrawer::open(port);
+    EXPECT_TRUE(CashDrawer::open(port));
     EXPECT_EQ(readAll(port), QByteArray::fromHex("1b70003cff"));
 }
 
+TEST(CashDrawer, AnEmptyPortIsAStationWithoutADrawer) {
+    // What the failure text asks for: the port cleared in the settings. From then on nothing is sent and
+    // nothing is said, also for a port left as blanks.
+    for (const QString& port : {QString(), QStringLiteral(""), QStringLiteral("  ")}) {
+        bool opened = true;
+        EXPECT_NO_THROW(opened = CashDrawer::open(port)) << '"' << port.toStdString() << '"';
+        EXPECT_FALSE(opened);
+    }
+}
+
 TEST(CashDrawer, MissingDeviceGivesTheErrorTextWithTheSystemMessage) {
-    for (const QString& port : {QStringLiteral("/nonexistent/dir/x"), QString()}) {
+    for (const QString& port : {QStringLiteral("/nonexistent/dir/x"), QStringLiteral("LPT9")}) {
         try {
             CashDrawer::open(port);
             ADD_FAILURE() << "no error for " << port.toStdString();
