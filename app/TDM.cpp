@@ -44,7 +44,7 @@ QString TDM::createdStoreText() const {
     const QString dir = QDir::toNativeSeparators(storeDir_);
     return QStringLiteral(
                "这是第一次启动：已在 %1 新建店铺。\n初始用户 admin，密码 %2。\n"
-               "想先用示例数据试用，可以在关闭程序后运行 lanze-admin generate %1 --days 3。")
+               "想先用示例数据试用，可以关闭程序后运行：\nlanze-admin generate %1 --days 3")
         .arg(dir, StoreCreator::kInitialPassword);
 }
 
