@@ -5,6 +5,8 @@
 #include <QVariant>
 
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
 #include "core/db/Schema.h"
 
 namespace lanze {
@@ -45,17 +47,26 @@ void checkPostgres(Database& db, const QStringList& missing, QStringList& damage
             damage << QStringLiteral("表 %1 无法读取：%2").arg(t.name, errorText(q));
         }
     }
+    // The extension's functions live in the schema it was installed into, which need not be on the
+    // store's search path.
     QSqlQuery has(db.handle());
-    if (!has.exec(QStringLiteral("select 1 from pg_extension where extname = 'amcheck'")) || !has.next()) {
+    if (!has.exec(QStringLiteral("select n.nspname from pg_extension e join pg_namespace n on n.oid = "
+                                 "e.extnamespace where e.extname = 'amcheck'")) ||
+        !has.next()) {
         return;
     }
+    const QString schema = has.value(0).toString().remove(QLatin1Char('"'));
     for (const IndexDef& index : Schema::indexes()) {
-        QSqlQuery q(db.handle());
-        q.prepare(
-            QStringLiteral("select bt_index_check(c.oid) from pg_class c where c.oid = to_regclass(?)"));
-        q.addBindValue(QLatin1Char('"') + index.name + QLatin1Char('"'));
-        if (!q.exec()) {
-            damage << QStringLiteral("索引 %1 损坏：%2").arg(index.name, errorText(q));
+        try {
+            Query q(db, QStringLiteral("select \"%1\".bt_index_check(c.oid) from pg_class c "
+                                       "where c.oid = to_regclass(:索引)")
+                            .arg(schema));
+            q.bindText(QStringLiteral("索引"), QLatin1Char('"') + index.name + QLatin1Char('"'));
+            q.exec();
+            while (q.next()) {
+            }
+        } catch (const DbError& e) {
+            damage << QStringLiteral("索引 %1 损坏：%2").arg(index.name, e.message());
         }
     }
 }

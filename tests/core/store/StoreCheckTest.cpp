@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 #include "core/store/StoreCheck.h"
 #include "core/store/StoreCreator.h"
 #include "tests/support/FileFaults.h"
@@ -13,6 +14,13 @@ using namespace lanze;
 class StoreCheckTest : public lanze::test::StoreTest {};
 
 TEST_P(StoreCheckTest, AnIntactStoreIsSoundAndAMissingTableIsReported) {
+    if (db().dialect().isPostgres()) {
+        // Where the server has amcheck its index check runs too, and must find nothing on a good store.
+        try {
+            db().execute(QStringLiteral("create extension if not exists amcheck schema public"));
+        } catch (const DbError&) {
+        }
+    }
     const StoreCheck::Result intact = StoreCheck::run(db());
     EXPECT_TRUE(intact.sound()) << (intact.missing + intact.damage).join(QLatin1Char('\n')).toStdString();
 
