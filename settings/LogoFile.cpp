@@ -26,6 +26,7 @@ bool LogoFile::replace(const QString& storeDir, const QString& source) {
     const QString partial = target + QStringLiteral(".new");
     QFile::remove(partial);
     if (!QFile::copy(source, partial)) {
+        QFile::remove(partial);
         return false;
     }
     // The rename replaces the old picture in one step: there is never a moment without a logo.

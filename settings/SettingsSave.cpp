@@ -1,12 +1,12 @@
 #include "settings/SettingsSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "app/SignInState.h"
 #include "core/db/DbError.h"
 #include "core/db/Transaction.h"
+#include "core/store/FileWrite.h"
 #include "settings/StationSettings.h"
 
 namespace lanze {
@@ -34,10 +34,8 @@ void restoreFile(const QString& path, bool existed, const QByteArray& bytes) {
         QFile::remove(path);
         return;
     }
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) {
-        f.commit();
-    }
+    // Best effort: when even this fails the file keeps the newer values, never a cut-off copy.
+    FileWrite::replace(path, bytes);
 }
 }  // namespace
 

@@ -872,7 +872,10 @@ void Tmain::toggleSkin() {
         Skin::switchOff();
         skinButton_->setText(kSkinOn);
     } else {
-        SkinFile::ensure(storeDir_);
+        QString skinError;
+        if (!SkinFile::ensure(storeDir_, &skinError)) {
+            Messages::current().error(skinError);
+        }
         Skin::switchOn(SkinFile::path(storeDir_));
         skinButton_->setText(kSkinOff);
     }

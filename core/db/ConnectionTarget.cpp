@@ -1,6 +1,7 @@
 #include "core/db/ConnectionTarget.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -17,7 +18,7 @@ bool ConnectionTarget::looksLikeServerUri(const QString& text) {
 ConnectionTarget ConnectionTarget::fromServerUri(const QString& uri) {
     const QUrl url(uri.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || !looksLikeServerUri(uri)) {
-        throw DbError(QStringLiteral("无法识别的数据库地址：%1").arg(uri));
+        throw DbError(QStringLiteral("无法识别的数据库地址：%1").arg(hidePassword(uri)));
     }
     ConnectionTarget t;
     t.engine = Engine::PostgreSQL;
@@ -27,7 +28,7 @@ ConnectionTarget ConnectionTarget::fromServerUri(const QString& uri) {
     t.password = url.password();
     t.databaseName = url.path().mid(1);
     if (t.databaseName.isEmpty()) {
-        throw DbError(QStringLiteral("数据库地址缺少数据库名：%1").arg(uri));
+        throw DbError(QStringLiteral("数据库地址缺少数据库名：%1").arg(hidePassword(uri, t.password)));
     }
     t.schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
     return t;
@@ -40,9 +41,29 @@ ConnectionTarget ConnectionTarget::fromSqliteFile(const QString& path) {
     return t;
 }
 
+QString ConnectionTarget::hidePassword(const QString& text, const QString& password) {
+    // scheme ":" slashes user ":" password "@": the password runs to the last "@" of its line.
+    static const QRegularExpression userInfo(
+        QStringLiteral("([A-Za-z][A-Za-z0-9+.\\-]*:/*[^\\n:/@]*:)[^\\n]*@"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = userInfo.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from) + m.captured(1) + QStringLiteral("***@");
+        from = m.capturedEnd();
+    }
+    out += text.mid(from);
+    if (!password.isEmpty()) {
+        out.replace(password, QStringLiteral("***"));
+        out.replace(QString::fromLatin1(QUrl::toPercentEncoding(password)), QStringLiteral("***"));
+    }
+    return out;
+}
+
 QString ConnectionTarget::describe() const {
     if (engine == Engine::SQLite) {
-        return QDir::toNativeSeparators(sqliteFile);
+        // A mistyped server address in moshi.ini ends up here as a folder name.
+        return hidePassword(QDir::toNativeSeparators(sqliteFile));
     }
     QString s = QStringLiteral("postgresql://");
     if (!user.isEmpty()) {

@@ -26,6 +26,13 @@ struct ConnectionTarget {
 
     // For messages: the file, or the URI without its password.
     QString describe() const;
+
+    // The one way a connection text reaches a message or a log line. Replaces the password of every
+    // "scheme://user:password@..." in text with "***", whether or not the rest parses (a bad port, a
+    // mistyped scheme, a password with "@" or "/" typed unencoded: everything up to the last "@" of the
+    // line counts as password). A known password is also hidden wherever it appears, as typed and
+    // percent-encoded, for errors that the driver words itself.
+    static QString hidePassword(const QString& text, const QString& password = QString());
 };
 
 }  // namespace lanze

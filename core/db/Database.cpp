@@ -50,7 +50,10 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target, OpenMod
             h.setConnectOptions(QStringLiteral("connect_timeout=5"));
         }
         if (!h.open()) {
-            throw DbError(errorText(h.lastError()));
+            // The driver words this error itself; it must not carry the password into a message or log.
+            throw DbError(ConnectionTarget::hidePassword(
+                QStringLiteral("无法连接数据库 %1：%2").arg(target.describe(), errorText(h.lastError())),
+                target.password));
         }
     }
     if (target.engine == Engine::SQLite) {

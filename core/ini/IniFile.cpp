@@ -1,8 +1,8 @@
 #include "core/ini/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/store/FileWrite.h"
 #include "core/text/Gbk.h"
 
 namespace lanze {
@@ -148,14 +148,7 @@ QByteArray IniFile::toBytes() const {
 }
 
 bool IniFile::save(const QString& path, QString* error) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toBytes()) < 0 || !f.commit()) {
-        if (error) {
-            *error = f.errorString();
-        }
-        return false;
-    }
-    return true;
+    return FileWrite::replace(path, toBytes(), error);
 }
 
 }  // namespace lanze

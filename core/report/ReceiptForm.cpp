@@ -1,6 +1,7 @@
 #include "core/report/ReceiptForm.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "core/text/ReceiptWrap.h"
@@ -198,7 +199,10 @@ ReportTemplate ReceiptForm::build(Layout layout, Width width, const ReceiptValue
             f.row(QStringLiteral("积  分：") + literal(v.points));
         }
         const bool wrapPhone = !wide && layout == Layout::Normal;
-        f.row(QStringLiteral("联系电话：") + literal(wrapPhone ? ReceiptWrap::wrap(20, v.phone) : v.phone));
+        // Where the phone is not cut into receipt lines, a long one still wraps rather than running off.
+        ReportItem& phone = f.row(QStringLiteral("联系电话：") +
+                                  literal(wrapPhone ? ReceiptWrap::wrap(20, v.phone) : v.phone));
+        phone.wrap = !wrapPhone;
         f.row(QStringLiteral("地    址：") + literal(ReceiptWrap::wrap(addressWidth, v.address)));
         f.row(QStringLiteral("单    位：") + literal(v.company));
         f.row(QStringLiteral("金额合计：") + literal(v.total));
@@ -332,9 +336,23 @@ ReportTemplate ReceiptForm::build(Layout layout, Width width, const ReceiptValue
 LaidOutReport ReceiptForm::layOut(Layout layout, Width width, const ReceiptValues& values,
                                   const QList<ReceiptLine>& lines) {
     ReportTemplate t = build(layout, width, values);
+    const ReportRows data = rows(lines);
     // The page grows with the cart: the formulas give the length for this many lines.
     t.pageHeight = pageLength(layout, width, int(lines.size()), values.bottomMargin) * kPixelMm;
-    return ReportLayout::layOut(t, VariableMap(), rows(lines));
+    // The formulas count one row each for the address, phone and remark and leave out the top margin.
+    // A roll receipt is one page whatever it holds: when wrapped texts or the store's top margin need
+    // more, the page grows to the end of the summary plus 下边距 (where the formula adds it) and the
+    // form's own 2 mm, so the summary never spills onto a second slip.
+    ReportTemplate measure = t;
+    measure.autoHeight = true;
+    const double contentEnd = ReportLayout::layOut(measure, VariableMap(), data).pages.front().height;
+    const int bottomSpace =
+        pageLength(layout, width, 0, values.bottomMargin) - pageLength(layout, width, 0, 0);
+    const double needed = contentEnd + bottomSpace * kPixelMm;
+    if (needed > t.pageHeight) {
+        t.pageHeight = needed + 2.0;
+    }
+    return ReportLayout::layOut(t, VariableMap(), data);
 }
 
 }  // namespace lanze

@@ -112,22 +112,62 @@ class Pager {
     Filled fillBand(const ReportBand& band, qsizetype row) {
         Filled f;
         f.height = band.height;
+        // A text that needs more room than it was given grows downwards and pushes what lies below it
+        // down by as much, so that a long remark never runs over the lines under it.
+        struct Growth {
+            double top, bottom, by;
+        };
+        std::vector<Growth> growths;
         for (const ReportItem& source : band.items) {
             ReportItem it = source;
             if (it.kind == ReportItem::Kind::Text) {
                 it.text = ReportLayout::fill(source.text, [&](const QString& n) { return lookup(n, row); });
                 it.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 if (it.wrap || it.text.contains(QLatin1Char('\n'))) {
-                    // A text that needs more room than it was given stretches the band downwards.
                     const double needed = ReportLayout::textHeight(it, it.text);
                     if (needed > it.h) {
+                        growths.push_back({source.y, source.y + source.h, needed - source.h});
                         it.h = needed;
                     }
-                    f.height = std::max(f.height, it.y + it.h);
                 }
             }
             f.items.push_back(it);
         }
+        if (growths.empty()) {
+            for (const ReportItem& it : f.items) {
+                if (it.kind == ReportItem::Kind::Text && (it.wrap || it.text.contains(QLatin1Char('\n')))) {
+                    f.height = std::max(f.height, it.y + it.h);
+                }
+            }
+            return f;
+        }
+        // How far a place at height y moves: the largest chain of growths that end above it. Items side by
+        // side that both grow push what is below by the larger growth, not by both.
+        std::sort(growths.begin(), growths.end(),
+                  [](const Growth& a, const Growth& b) { return a.top < b.top; });
+        std::vector<double> shiftOfTop(growths.size(), 0);
+        auto shiftAt = [&](double y, size_t before) {
+            double shift = 0;
+            for (size_t i = 0; i < before; ++i) {
+                if (growths[i].bottom <= y + 1e-6) {
+                    shift = std::max(shift, shiftOfTop[i] + growths[i].by);
+                }
+            }
+            return shift;
+        };
+        for (size_t i = 0; i < growths.size(); ++i) {
+            shiftOfTop[i] = shiftAt(growths[i].top, i);
+        }
+        for (ReportItem& it : f.items) {
+            const double shift =
+                shiftAt(it.kind == ReportItem::Kind::Line ? std::min(it.y, it.y2) : it.y, growths.size());
+            it.y += shift;
+            it.y2 += shift;
+            if (it.kind == ReportItem::Kind::Text && (it.wrap || it.text.contains(QLatin1Char('\n')))) {
+                f.height = std::max(f.height, it.y + it.h);
+            }
+        }
+        f.height = std::max(f.height, band.height + shiftAt(band.height, growths.size()));
         return f;
     }
 

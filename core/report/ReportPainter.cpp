@@ -1,5 +1,6 @@
 #include "core/report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include "core/store/FileWrite.h"
 
 namespace lanze {
 
@@ -112,17 +115,28 @@ bool ReportPainter::paint(const LaidOutReport& report, QPagedPaintDevice& device
 }
 
 bool ReportPainter::toPdf(const LaidOutReport& report, const QString& file, QString* error, int copies) {
+    if (report.pages.empty()) {
+        return true;  // nothing to print, no file
+    }
+    // Made in memory, then written in one go that replaces the target only when every byte is on the
+    // disk: the PDF writer does not look at the results of its writes, so a full disk would otherwise
+    // leave a cut-off PDF behind without a word.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    bool ok = false;
     {
-        QPdfWriter writer(file);
+        QPdfWriter writer(&pdf);
         writer.setResolution(kResolution);
         writer.setCreator(QStringLiteral("lanze"));
         writer.setTitle(report.name);
-        if (paint(report, writer, copies)) {
-            return true;
-        }
+        ok = paint(report, writer, copies);
+    }
+    QString reason = QStringLiteral("无法生成 PDF");
+    if (ok && FileWrite::replace(file, pdf.data(), &reason)) {
+        return true;
     }
     if (error) {
-        *error = QStringLiteral("无法写入 PDF 文件：%1").arg(QDir::toNativeSeparators(file));
+        *error = QStringLiteral("无法写入 PDF 文件 %1：%2").arg(QDir::toNativeSeparators(file), reason);
     }
     return false;
 }

@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+
+#include "core/store/FileWrite.h"
 
 static void initTemplateResources() {
     Q_INIT_RESOURCE(templates);
@@ -53,14 +54,14 @@ QStringList ReportTemplates::installMissing(const QString& folder, QString* erro
     const QDir dir(folder);
     for (const QString& name : defaultNames()) {
         const QString path = dir.filePath(name);
-        if (QFile::exists(path)) {
+        if (!FileWrite::missingOrEmpty(path)) {
             continue;
         }
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(builtInText(name).toUtf8()) < 0 || !f.commit()) {
+        QString reason;
+        if (!FileWrite::replace(path, builtInText(name).toUtf8(), &reason)) {
             if (error) {
-                *error = QStringLiteral("无法写入报表模板 %1：%2")
-                             .arg(QDir::toNativeSeparators(path), f.errorString());
+                *error =
+                    QStringLiteral("无法写入报表模板 %1：%2").arg(QDir::toNativeSeparators(path), reason);
             }
             continue;
         }
@@ -71,10 +72,10 @@ QStringList ReportTemplates::installMissing(const QString& folder, QString* erro
 
 TemplateLoad ReportTemplates::load(const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
-    if (!QFile::exists(path) && !builtInText(fileName).isEmpty()) {
+    if (FileWrite::missingOrEmpty(path) && !builtInText(fileName).isEmpty()) {
         QString error;
         installMissing(folder, &error);
-        if (!QFile::exists(path)) {
+        if (FileWrite::missingOrEmpty(path)) {
             return {std::nullopt, {{fileName, 0, error}}};
         }
     }

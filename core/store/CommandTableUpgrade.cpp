@@ -1,6 +1,7 @@
 #include "core/store/CommandTableUpgrade.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <utility>
@@ -24,6 +25,104 @@ qint64 CommandTableUpgrade::versionNumber(const QString& text) {
     // A version read back from a numeric column may carry a fraction (".0"): whole part only.
     const double d = text.trimmed().toDouble(&ok);
     return ok ? qint64(d) : 0;
+}
+
+namespace {
+
+// The first two words of every statement of a row, lower-cased. Quoted texts and names, comments and
+// dollar-quoted bodies are skipped; a ";" inside a BEGIN ... END block (a trigger body, a function body)
+// or a CASE ... END does not end the statement.
+std::vector<std::pair<QString, QString>> leadingWords(const QString& sql) {
+    std::vector<std::pair<QString, QString>> out;
+    int wordsSeen = 0;  // words of the current statement, up to 2
+    bool started = false;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto skipTo = [&](const QString& close, qsizetype from) {
+        const qsizetype at = sql.indexOf(close, from);
+        i = at < 0 ? n : at + close.size();
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            skipTo(QStringLiteral("\n"), i + 2);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            skipTo(QStringLiteral("*/"), i + 2);
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            // A doubled quote inside closes and reopens: the same walk.
+            started = true;
+            skipTo(QString(c), i + 1);
+        } else if (c == QLatin1Char('[')) {
+            started = true;
+            skipTo(QStringLiteral("]"), i + 1);
+        } else if (c == QLatin1Char('$')) {
+            static const QRegularExpression tag(QStringLiteral("\\$[A-Za-z_]*\\$"));
+            const auto m = tag.match(sql, i, QRegularExpression::NormalMatch,
+                                     QRegularExpression::AnchorAtOffsetMatchOption);
+            started = true;
+            if (m.hasMatch()) {
+                skipTo(m.captured(), m.capturedEnd());
+            } else {
+                ++i;
+            }
+        } else if (c == QLatin1Char(';')) {
+            if (depth == 0) {
+                started = false;
+                wordsSeen = 0;
+            }
+            ++i;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype end = i;
+            while (end < n && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'))) {
+                ++end;
+            }
+            const QString word = sql.mid(i, end - i).toLower();
+            i = end;
+            if (!started) {
+                out.emplace_back(word, QString());
+                started = true;
+                wordsSeen = 1;
+                continue;
+            }
+            if (wordsSeen == 1 && depth == 0) {
+                out.back().second = word;
+            }
+            wordsSeen = 2;
+            if (word == QLatin1String("begin") || word == QLatin1String("case")) {
+                ++depth;
+            } else if (word == QLatin1String("end") && depth > 0) {
+                --depth;
+            }
+        } else {
+            if (!started) {
+                out.emplace_back(QString(), QString());
+                started = true;
+            }
+            wordsSeen = 2;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CommandTableUpgrade::touchesTransaction(const QString& sql) {
+    static const QStringList words = {
+        QStringLiteral("commit"),    QStringLiteral("rollback"), QStringLiteral("abort"),
+        QStringLiteral("begin"),     QStringLiteral("start"),    QStringLiteral("end"),
+        QStringLiteral("savepoint"), QStringLiteral("release"),
+    };
+    for (const auto& [first, second] : leadingWords(sql)) {
+        if (words.contains(first) ||
+            (first == QLatin1String("prepare") && second == QLatin1String("transaction"))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 CommandTableUpgrade::Result CommandTableUpgrade::run(Database& store, const QString& patchFile) {
@@ -63,6 +162,10 @@ CommandTableUpgrade::Result CommandTableUpgrade::run(Database& store, const QStr
 
     for (const auto& [version, sql] : rows) {
         if (version <= r.currentVersion || version > r.targetVersion) {
+            continue;
+        }
+        if (touchesTransaction(sql)) {
+            ++r.failed;
             continue;
         }
         const QString adapted = store.dialect().adaptLegacyStatement(sql);

@@ -15,12 +15,19 @@ class CommandTableUpgrade {
         qint64 currentVersion = 0;
         qint64 targetVersion = 0;
         int executed = 0;
-        int failed = 0;
+        int failed = 0;  // rows that failed and rows refused without running
         bool commandTableEmpty = false;
     };
 
     // Versions are compared by the digits of their text with every "." removed; no digits count as 0.
     static qint64 versionNumber(const QString& text);
+
+    // True when any statement of the row (statements are separated by ";" outside quotes, comments and
+    // trigger or function bodies) would end, open or split the upgrade's transaction: commit, rollback,
+    // abort, begin, start, end, savepoint, release, prepare transaction. Such a row is never run: it would
+    // commit the rows before it without the raised version (so they ran again at the next start) and
+    // give up the lock that keeps two stations from upgrading at once.
+    static bool touchesTransaction(const QString& sql);
 
     // Throws DbError when the patch database cannot be opened or its command table cannot be read; the
     // recorded version is then unchanged.

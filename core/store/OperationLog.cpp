@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/store/FileWrite.h"
 #include "core/store/StoreFiles.h"
 #include "core/text/Gbk.h"
 
@@ -45,19 +45,19 @@ bool OperationLog::add(const QString& entry, QString* error) {
 }
 
 bool OperationLog::save(QString* error) const {
-    QSaveFile file(path_);
     QByteArray bytes;
     for (const QString& line : lines_) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) {
-            *error = QStringLiteral("不能写入%1：%2").arg(path_, file.errorString());
-        }
-        return false;
+    QString reason;
+    if (FileWrite::replace(path_, bytes, &reason)) {
+        return true;
     }
-    return true;
+    if (error) {
+        *error = QStringLiteral("不能写入%1：%2").arg(path_, reason);
+    }
+    return false;
 }
 
 QString OperationLog::backupEntry(const QString& backupFile, qint64 orderLines, const QDateTime& at) {

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/store/FileWrite.h"
 #include "core/store/StoreFiles.h"
 
 static void registerSkinResource() {
@@ -25,17 +25,19 @@ QString SkinFile::path(const QString& storeDir) {
     return QDir(storeDir).filePath(StoreFiles::kSkin);
 }
 
-bool SkinFile::ensure(const QString& storeDir) {
+bool SkinFile::ensure(const QString& storeDir, QString* error) {
     const QString file = path(storeDir);
-    if (QFile::exists(file)) {
+    if (!FileWrite::missingOrEmpty(file)) {
         return true;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
+    QString reason;
+    if (FileWrite::replace(file, defaultStyleSheet().toUtf8(), &reason)) {
+        return true;
     }
-    out.write(defaultStyleSheet().toUtf8());
-    return out.commit();
+    if (error) {
+        *error = QStringLiteral("无法写入皮肤文件 %1：%2").arg(QDir::toNativeSeparators(file), reason);
+    }
+    return false;
 }
 
 }  // namespace lanze

@@ -10,9 +10,10 @@ class SkinFile {
   public:
     // The shipped default.
     static QString defaultStyleSheet();
-    // Writes the default into the folder when skin.skn is missing; an existing file is left alone.
-    // False when the file is missing and cannot be written.
-    static bool ensure(const QString& storeDir);
+    // Writes the default into the folder when skin.skn is missing or empty; a file with content is left
+    // alone. False, with the reason in *error, when the file is needed and cannot be written; nothing
+    // half-written is left behind.
+    static bool ensure(const QString& storeDir, QString* error = nullptr);
     static QString path(const QString& storeDir);
 };
 

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 
 #include "core/db/Query.h"
+#include "tests/support/BadServerUris.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestStore.h"
 
 using namespace lanze;
@@ -73,4 +75,36 @@ TEST(AdminCli, CreateAndCheckOnAServerDatabase) {
     CliRun checked = admin({QStringLiteral("check"), uri});
     EXPECT_EQ(checked.status, 0) << checked.out.toStdString();
     EXPECT_NE(admin({QStringLiteral("create"), QStringLiteral("--database"), uri}).status, 0);
+}
+
+TEST(AdminCli, ABadOrUnreachableServerAddressNeverShowsItsPassword) {
+    for (const QString& uri : lanze::test::badServerUris()) {
+        for (const QStringList& args : {
+                 QStringList{QStringLiteral("check"), uri},
+                 QStringList{QStringLiteral("upgrade"), uri},
+                 QStringList{QStringLiteral("generate"), uri, QStringLiteral("--days"), QStringLiteral("1")},
+                 QStringList{QStringLiteral("create"), QStringLiteral("--database"), uri},
+             }) {
+            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+            const CliRun r = admin(args);
+            EXPECT_NE(r.status, 0);
+            EXPECT_FALSE(r.err.isEmpty());
+            EXPECT_FALSE(lanze::test::showsPassword(r.out + r.err)) << (r.out + r.err).toStdString();
+        }
+    }
+}
+
+TEST(AdminCli, CheckReportsADamagedIndexPage) {
+    QTemporaryDir tmp;
+    const QString dir = QDir(tmp.path()).filePath(QStringLiteral("shop"));
+    ASSERT_EQ(admin({QStringLiteral("create"), dir}).status, 0);
+    const CliRun intact = admin({QStringLiteral("check"), dir});
+    EXPECT_EQ(intact.status, 0) << intact.out.toStdString();
+    EXPECT_TRUE(intact.out.contains(QStringLiteral("数据库结构完整")));
+
+    ASSERT_FALSE(lanze::test::damageIndexPage(QDir(dir).filePath(QStringLiteral("db1.db"))).isEmpty());
+    const CliRun damaged = admin({QStringLiteral("check"), dir});
+    EXPECT_EQ(damaged.status, 1) << damaged.out.toStdString() << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.out.contains(QStringLiteral("损坏"))) << damaged.out.toStdString();
+    EXPECT_FALSE(damaged.out.contains(QStringLiteral("数据库结构完整")));
 }

@@ -5,8 +5,8 @@
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
-#include "core/db/Schema.h"
 #include "core/store/CommandTableUpgrade.h"
+#include "core/store/StoreCheck.h"
 #include "core/store/StoreCreator.h"
 #include "core/store/StoreFiles.h"
 #include "core/store/WorkMode.h"
@@ -21,7 +21,7 @@ std::unique_ptr<Database> openStoreArgument(const QString& dirOrUri) {
         return Database::open(ConnectionTarget::fromServerUri(dirOrUri));
     }
     if (!QFileInfo(dirOrUri).isDir()) {
-        throw DbError(QStringLiteral("没有这个店铺目录：%1").arg(dirOrUri));
+        throw DbError(QStringLiteral("没有这个店铺目录：%1").arg(ConnectionTarget::hidePassword(dirOrUri)));
     }
     return Database::open(WorkMode::read(dirOrUri).databaseTarget(dirOrUri));
 }
@@ -80,11 +80,14 @@ int check(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 2;
     }
     auto db = openStoreArgument(args.first());
-    const QStringList missing = Schema::missing(*db);
-    for (const QString& m : missing) {
+    const StoreCheck::Result r = StoreCheck::run(*db);
+    for (const QString& m : r.missing) {
         out << "缺少" << m << "\n";
     }
-    if (missing.isEmpty()) {
+    for (const QString& d : r.damage) {
+        out << d << "\n";
+    }
+    if (r.sound()) {
         out << "数据库结构完整：" << db->target().describe() << "\n";
         return 0;
     }

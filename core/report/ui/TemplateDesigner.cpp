@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -22,6 +21,7 @@
 #include "core/report/ReportPainter.h"
 #include "core/report/ReportTemplates.h"
 #include "core/report/SampleReportData.h"
+#include "core/store/FileWrite.h"
 #include "core/text/Gbk.h"
 
 namespace lanze {
@@ -104,10 +104,10 @@ TemplateDesigner::TemplateDesigner(const QString& filePath, QWidget* parent)
 
 void TemplateDesigner::design(const QString& folder, const QString& fileName, QWidget* parent) {
     const QString path = QDir(folder).filePath(fileName);
-    if (!QFile::exists(path)) {
+    if (FileWrite::missingOrEmpty(path)) {
         QString error;
         ReportTemplates::installMissing(folder, &error);
-        if (!QFile::exists(path)) {
+        if (FileWrite::missingOrEmpty(path)) {
             Messages::current().warning(error.isEmpty() ? QStringLiteral("找不到报表模板文件 %1").arg(path)
                                                         : error);
             return;
@@ -158,10 +158,10 @@ bool TemplateDesigner::save() {
         !Messages::current().confirm(QStringLiteral("模板还有错误，保存后将无法打印，仍然保存吗？"))) {
         return false;
     }
-    QSaveFile f(path_);
     const QString text = editor_->toPlainText();
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
-        Messages::current().warning(QStringLiteral("无法保存报表模板：%1").arg(f.errorString()));
+    QString error;
+    if (!FileWrite::replace(path_, text.toUtf8(), &error)) {
+        Messages::current().warning(QStringLiteral("无法保存报表模板：%1").arg(error));
         return false;
     }
     saved_ = text;

@@ -127,3 +127,45 @@ TEST(ReceiptForm, WrappedAddressIsPrintedWhole) {
     EXPECT_TRUE(text.contains(QStringLiteral("海淀区中关村大街二十七号院三号楼二单元五零二室靠北边的那个门")))
         << text.toStdString();
 }
+
+TEST(ReceiptForm, LongWrappedTextsAndMarginsStillMakeOneSlip) {
+    ReceiptValues v = SampleReportData::receiptValues();
+    const QString address =
+        QStringLiteral("海淀区中关村大街二十七号院三号楼二单元五零二室靠北边那个门进去以后左手边第二家店");
+    const QString remark =
+        QStringLiteral("请提前十分钟电话联系门口保安放行送到以后放在门口的鞋柜上面不要敲门小孩子正在睡觉");
+    ASSERT_EQ(address.size(), 40);
+    ASSERT_EQ(remark.size(), 40);
+    v.address = address;
+    v.dispatchRemark = remark;
+    v.phone = QStringLiteral("13800138000，13900139000，010-62345678");
+    v.marginLeft = 3;
+    v.marginRight = 3;
+    v.marginTop = 6;
+    v.bottomMargin = 10;
+    for (const Width width : {Width::Mm58, Width::Mm76}) {
+        for (const Layout layout :
+             {Layout::Normal, Layout::Copy1, Layout::Copy2, Layout::Copy3, Layout::Kitchen}) {
+            SCOPED_TRACE(testing::Message() << int(layout) << (width == Width::Mm76 ? " 76mm" : " 58mm"));
+            const RenderedPdf pdf(ReceiptForm::layOut(layout, width, v, SampleReportData::receiptLines(3)));
+            const auto sizes = pdf.pageSizes();
+            ASSERT_EQ(sizes.size(), 1u);
+            // Never shorter than the form's own length for the cart.
+            EXPECT_GE(sizes[0].height() + 0.51, ReceiptForm::pageLength(layout, width, 3, 10) * 0.75);
+            const QString text = pdf.text().remove(QRegularExpression(QStringLiteral("\\s")));
+            QStringList present = {QStringLiteral("订单号码：")};
+            if (layout != Layout::Kitchen) {
+                present << address << QStringLiteral("来电时间：") << QStringLiteral("010-62345678");
+            }
+            if (layout == Layout::Normal || layout == Layout::Copy2) {
+                present << remark << QStringLiteral("www.lanze.example");
+            }
+            if (layout == Layout::Copy1) {
+                present << QStringLiteral("客户签名");
+            }
+            for (const QString& p : present) {
+                EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+            }
+        }
+    }
+}

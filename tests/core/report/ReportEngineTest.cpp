@@ -141,10 +141,13 @@ TEST(ReportEngine, AutoHeightPageIsExactlyAsLongAsItsContent) {
     EXPECT_NEAR(sizes[0].height(), PdfProbe::mmToPt(4 + 12 + 6 + 120 + 8), 0.51);
 }
 
-TEST(ReportEngine, WrappedTextStretchesItsBand) {
+TEST(ReportEngine, WrappedTextStretchesItsBandAndPushesWhatIsBelowIt) {
     const QString text = QStringLiteral(R"(page width=56.9 height=auto margin=2
-band title height=6
+band title height=12
 text x=0 y=0 w=30 h=5 wrap "[地址]"
+text x=32 y=0 w=20 h=5 "旁边"
+text x=0 y=6 w=50 h=5 "下面"
+line x1=0 y1=11.5 x2=50 y2=11.5
 band summary height=6
 text x=0 y=0 w=30 h=5 "底部"
 )");
@@ -153,11 +156,19 @@ text x=0 y=0 w=30 h=5 "底部"
     const LaidOutReport laidOut = ReportLayout::layOut(parse(text), address);
     ASSERT_EQ(laidOut.pages.size(), 1u);
     const auto& items = laidOut.pages[0].items;
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_GT(items[0].h, 8.0);                             // several lines
-    EXPECT_GE(items[1].y, items[0].y + items[0].h - 1e-6);  // the summary moved below the address
-    const QString printed = RenderedPdf(laidOut).text().remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("海淀区中关村大街二十七号院三号楼二单元五零二室")));
+    ASSERT_EQ(items.size(), 5u);
+    const ReportItem& wrapped = items[0];
+    const double grownBy = wrapped.h - 5;
+    EXPECT_GT(wrapped.h, 8.0);                               // several lines
+    EXPECT_NEAR(items[1].y, wrapped.y, 1e-6);                // beside it: stays
+    EXPECT_NEAR(items[2].y, wrapped.y + 6 + grownBy, 1e-6);  // below it: moved down by the growth
+    EXPECT_NEAR(items[3].y2, wrapped.y + 11.5 + grownBy, 1e-6);
+    EXPECT_GE(items[4].y, items[3].y - 1e-6);  // the summary follows the taller band
+    // The text beside shares the address's first line in reading order.
+    QString printed = RenderedPdf(laidOut).text().remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(printed.remove(QStringLiteral("旁边"))
+                    .contains(QStringLiteral("海淀区中关村大街二十七号院三号楼二单元五零二室下面")))
+        << printed.toStdString();
 }
 
 TEST(ReportPrinting, PrinterNotInstalledFallsBackToTheDefault) {

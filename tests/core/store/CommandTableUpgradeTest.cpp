@@ -143,7 +143,68 @@ TEST_P(CommandTableUpgradeTest, SignInFixupsFillOldColumnsOnceAndThenChangeNothi
     EXPECT_EQ(again.text(QStringLiteral("删除人")), QStringLiteral("张三"));
 }
 
+namespace {
+// Rows that would end, open or split the upgrade's transaction, alone or after another statement.
+const QStringList& transactionRows() {
+    static const QStringList rows = {
+        QStringLiteral("commit"),
+        QStringLiteral("  /* 补丁 */ -- 说明\n ROLLBACK"),
+        QStringLiteral("begin transaction"),
+        QStringLiteral("Commit Work;"),
+        QStringLiteral("end"),
+        QStringLiteral("abort"),
+        QStringLiteral("start transaction"),
+        QStringLiteral("savepoint s1"),
+        QStringLiteral("release s1"),
+        QStringLiteral("prepare transaction 'x'"),
+        QStringLiteral("insert into 区域 (区域) values ('不该执行'); commit"),
+        QStringLiteral("insert into 区域 (区域) values ('不该执行');\n/* 再开 */ Begin"),
+    };
+    return rows;
+}
+}  // namespace
+
+TEST_P(CommandTableUpgradeTest, RowsThatEndTheTransactionAreRefusedAndNothingRunsTwice) {
+    QStringList expected;
+    int last = 0;
+    for (const QString& row : transactionRows()) {
+        expected << QStringLiteral("区%1").arg(last);
+        addCommand(QString::number(++last), insertRegion(expected.back()));
+        addCommand(QString::number(++last), row);
+    }
+    CommandTableUpgrade::Result r;
+    ASSERT_NO_THROW(r = CommandTableUpgrade::run(db(), patchFile));
+    EXPECT_EQ(r.executed, transactionRows().size());
+    EXPECT_EQ(r.failed, transactionRows().size());
+    EXPECT_EQ(version(), last);
+
+    // The next start finds the version raised and runs nothing again.
+    CommandTableUpgrade::Result again;
+    ASSERT_NO_THROW(again = CommandTableUpgrade::run(db(), patchFile));
+    EXPECT_EQ(again.executed + again.failed, 0);
+    EXPECT_EQ(regions(), expected);
+}
+
 INSTANTIATE_ENGINES(CommandTableUpgradeTest);
+
+TEST(CommandTableRows, TransactionWordsAreFoundOnlyWhereAStatementStarts) {
+    for (const QString& row : transactionRows()) {
+        EXPECT_TRUE(CommandTableUpgrade::touchesTransaction(row)) << row.toStdString();
+    }
+    for (const QString& row : {
+             QStringLiteral("create trigger t after insert on 区域 begin update 区域 set 区域 = 区域; end"),
+             QStringLiteral(
+                 "update 区域 set 区域 = case when 1=1 then 'a' else 'b' end; update 区域 set 区域 = 'c'"),
+             QStringLiteral("insert into 区域 (区域) values ('; commit')"),
+             QStringLiteral("insert into \"区域\" (区域) values ('x'); -- commit"),
+             QStringLiteral(
+                 "create function f() returns int as $body$ begin commit; end $body$ language plpgsql"),
+             QStringLiteral("alter table 区域 add column commit_time text"),
+             QStringLiteral("(select 1); select 2"),
+         }) {
+        EXPECT_FALSE(CommandTableUpgrade::touchesTransaction(row)) << row.toStdString();
+    }
+}
 
 TEST(CommandTableVersion, DotsAreRemovedBeforeComparing) {
     EXPECT_EQ(CommandTableUpgrade::versionNumber(QStringLiteral("2010.12.01")), 20101201);
