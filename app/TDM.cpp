@@ -1,5 +1,6 @@
 #include "app/TDM.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include "core/db/DbError.h"
@@ -73,7 +74,10 @@ TDM::StartResult TDM::start() {
     }
     r.connected = true;
     // The sign-in switches the skin on from this file; a folder that lost it gets the shipped look back.
-    SkinFile::ensure(storeDir_);
+    QString skinError;
+    if (!SkinFile::ensure(storeDir_, &skinError)) {
+        qWarning().noquote() << skinError;  // the program runs on without the skin
+    }
     try {
         r.upgrade = CommandTableUpgrade::run(*db_, storeFile(StoreFiles::kPatchDatabase));
     } catch (const DbError& e) {

@@ -1,9 +1,11 @@
 #include "core/store/CommandTableUpgrade.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,11 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+
+// Outside the namespace: the resource's initialiser is a global function.
+static void registerUpgradeResource() {
+    Q_INIT_RESOURCE(upgrade);
+}
 
 namespace lanze {
 
@@ -125,21 +132,63 @@ bool CommandTableUpgrade::touchesTransaction(const QString& sql) {
     return false;
 }
 
-CommandTableUpgrade::Result CommandTableUpgrade::run(Database& store, const QString& patchFile) {
-    if (!QFileInfo(patchFile).isFile()) {
-        throw DbError(QStringLiteral("找不到升级数据库：%1").arg(patchFile));
+CommandTableUpgrade::Rows CommandTableUpgrade::shippedRows() {
+    registerUpgradeResource();
+    QFile f(QStringLiteral(":/upgrade/command-table.txt"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw DbError(QStringLiteral("程序自带的升级命令表无法读取"));
     }
-    auto patch = Database::open(ConnectionTarget::fromSqliteFile(patchFile));
+    Rows rows;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            throw DbError(QStringLiteral("程序自带的升级命令表有一行没有版本号：%1").arg(line));
+        }
+        rows.emplace_back(versionNumber(line.left(tab)), line.mid(tab + 1).trimmed());
+    }
+    return rows;
+}
 
+CommandTableUpgrade::Rows CommandTableUpgrade::fileRows(const QString& patchFile) {
+    auto patch = Database::open(ConnectionTarget::fromSqliteFile(patchFile));
     // Read the whole command table in stored order. The versions are compared here, after the dots are
     // removed, so a table that holds "2010.12.01" and one that holds 20101201 behave the same.
-    std::vector<std::pair<qint64, QString>> rows;
-    {
-        Query q(*patch, QStringLiteral("select 版本号, sql语句 from 命令表 order by rowid"));
-        q.exec();
-        while (q.next()) {
-            rows.emplace_back(versionNumber(q.text(QStringLiteral("版本号"))),
-                              q.text(QStringLiteral("sql语句")));
+    Rows rows;
+    Query q(*patch, QStringLiteral("select 版本号, sql语句 from 命令表 order by rowid"));
+    q.exec();
+    while (q.next()) {
+        rows.emplace_back(versionNumber(q.text(QStringLiteral("版本号"))), q.text(QStringLiteral("sql语句")));
+    }
+    return rows;
+}
+
+CommandTableUpgrade::Result CommandTableUpgrade::run(Database& store, const QString& patchFile) {
+    Rows shipped;
+    QString shippedError;
+    try {
+        shipped = shippedRows();
+    } catch (const DbError& e) {
+        shippedError = e.message();
+    }
+    if (!shippedError.isEmpty() && !QFileInfo(patchFile).isFile()) {
+        throw DbError(QStringLiteral("找不到升级数据库：%1（%2）").arg(patchFile, shippedError));
+    }
+    return run(store, patchFile, shipped);
+}
+
+CommandTableUpgrade::Result CommandTableUpgrade::run(Database& store, const QString& patchFile,
+                                                     const Rows& shipped) {
+    // A buding.db is optional: the program brings its own table, and a file delivered by hand adds to it.
+    Rows rows = shipped;
+    if (QFileInfo::exists(patchFile)) {
+        for (auto& row : fileRows(patchFile)) {
+            if (std::find(shipped.begin(), shipped.end(), row) == shipped.end()) {
+                rows.push_back(std::move(row));
+            }
         }
     }
 

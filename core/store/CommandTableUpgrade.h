@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace lanze {
 
 class Database;
 
-// Brings an installed store up to date from the command table of buding.db: every statement whose
+// Brings an installed store up to date from the command table: the one shipped inside the program, plus
+// the rows of a buding.db delivered by hand into the store folder, if one is there. Every statement whose
 // version lies above the store's recorded version and up to the table's highest version is run once,
 // in stored order; a failing statement is skipped for good; the recorded version is raised at the end.
 class CommandTableUpgrade {
@@ -29,9 +32,18 @@ class CommandTableUpgrade {
     // give up the lock that keeps two stations from upgrading at once.
     static bool touchesTransaction(const QString& sql);
 
-    // Throws DbError when the patch database cannot be opened or its command table cannot be read; the
+    using Rows = std::vector<std::pair<qint64, QString>>;  // version, statement; in stored order
+
+    // The command table shipped with the program. Throws DbError when it cannot be read.
+    static Rows shippedRows();
+    // The rows of a buding.db. Throws DbError when it cannot be opened or its table cannot be read.
+    static Rows fileRows(const QString& patchFile);
+
+    // Runs the shipped rows, then those of patchFile when that file exists (a row it repeats is run once).
+    // Throws DbError when neither can be read, or when an existing patch database cannot be read; the
     // recorded version is then unchanged.
     static Result run(Database& store, const QString& patchFile);
+    static Result run(Database& store, const QString& patchFile, const Rows& shipped);
 };
 
 // The fixed statements run after every successful sign-in: they widen columns of old stores (nothing to

@@ -18,6 +18,7 @@
 #include "core/db/Transaction.h"
 #include "core/report/ReportTemplates.h"
 #include "core/store/FolderLock.h"
+#include "core/store/StoreCheck.h"
 #include "core/store/StoreFiles.h"
 #include "core/store/WorkMode.h"
 #include "core/types/PasswordDigest.h"
@@ -129,12 +130,14 @@ void renameInto(const QString& from, const QString& to) {
     }
 }
 
-// The store as it is in the staging folder: opens, and every table and column is there.
+// The store opens, every table and column is there, and the engine finds no damage: what
+// `lanze-admin check` asks of a store.
 void checkStore(const QString& dbFile) {
     auto db = Database::open(ConnectionTarget::fromSqliteFile(dbFile));
-    const QStringList missing = Schema::missing(*db);
-    if (!missing.isEmpty()) {
-        throw DbError(QStringLiteral("新建的数据库不完整：缺少%1").arg(missing.join(QStringLiteral("、"))));
+    const StoreCheck::Result r = StoreCheck::run(*db);
+    if (!r.sound()) {
+        throw DbError(
+            QStringLiteral("新建的数据库不完整：%1").arg((r.missing + r.damage).join(QStringLiteral("；"))));
     }
 }
 
@@ -153,7 +156,6 @@ void buildInStaging(const QString& staging, const QString& adminPassword) {
     }
     QFile::remove(wal.filePath());
     QFile::remove(dbFile + QStringLiteral("-shm"));
-    StoreCreator::createPatchDatabase(s.filePath(StoreFiles::kPatchDatabase));
     WorkMode mode;
     mode.mode = WorkMode::kServer;
     mode.write(staging);

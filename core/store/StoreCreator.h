@@ -8,7 +8,7 @@ class Database;
 struct ConnectionTarget;
 
 // Makes new stores: the database with every table, the rows the program needs, the first operator, and
-// in a store folder also moshi.ini, the empty upgrade command table and the ticket templates.
+// in a store folder also moshi.ini and the ticket templates.
 //
 // A store folder is made whole or not at all: everything is built in a hidden staging folder inside the
 // store folder, checked, and moved into place with db1.db last, so a store folder either has no db1.db
@@ -35,7 +35,7 @@ class StoreCreator {
     static FirstStart createFolderIfUnused(const QString& dir,
                                            const QString& adminPassword = kInitialPassword);
 
-    // An empty command table for later upgrades. Throws DbError.
+    // An empty buding.db, for upgrades delivered by hand beside the program's own table. Throws DbError.
     static void createPatchDatabase(const QString& path);
 
     // True when the folder does not exist or holds nothing (but what an interrupted creation left):

@@ -93,10 +93,21 @@ TEST(TDMStart, WorkstationModeOpensTheServerFolderAndFailsWithoutOne) {
     }
 }
 
-TEST(TDMStart, MissingPatchDatabaseIsReportedAndStartGoesOn) {
+TEST(TDMStart, UpgradesRunWithoutABudingDbAndABrokenOneIsReportedWhileStartGoesOn) {
     QTemporaryDir tmp;
     StoreCreator::createFolder(tmp.path());
-    QFile::remove(QDir(tmp.path()).filePath(QStringLiteral("buding.db")));
+    const QString patch = QDir(tmp.path()).filePath(QStringLiteral("buding.db"));
+    ASSERT_FALSE(QFileInfo::exists(patch));  // the program brings its own command table
+    {
+        TDM dm(tmp.path());
+        const auto r = dm.start();
+        EXPECT_TRUE(r.connected);
+        EXPECT_TRUE(r.upgradeError.isEmpty()) << r.upgradeError.toStdString();
+    }
+    QFile broken(patch);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
     TDM dm(tmp.path());
     const auto r = dm.start();
     EXPECT_TRUE(r.connected);

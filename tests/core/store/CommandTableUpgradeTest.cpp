@@ -114,9 +114,41 @@ TEST_P(CommandTableUpgradeTest, AnOlderCommandTableNeverLowersTheRecordedVersion
     EXPECT_EQ(version(), 10);
 }
 
-TEST_P(CommandTableUpgradeTest, MissingPatchDatabaseIsReportedAndChangesNothing) {
+TEST_P(CommandTableUpgradeTest, WithoutABudingDbTheShippedTableRunsAndNothingIsReported) {
     setVersion(3);
-    EXPECT_THROW(CommandTableUpgrade::run(db(), patchFile + QStringLiteral(".missing")), DbError);
+    const QString none = patchFile + QStringLiteral(".missing");
+    // The table shipped with this version: read, and runnable on a store without any buding.db.
+    CommandTableUpgrade::Result r;
+    ASSERT_NO_THROW(r = CommandTableUpgrade::run(db(), none));
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_GE(version(), 3);
+
+    setVersion(3);
+    const CommandTableUpgrade::Rows shipped = {{5, insertRegion(QStringLiteral("随程序"))}};
+    r = CommandTableUpgrade::run(db(), none, shipped);
+    EXPECT_EQ(r.executed, 1);
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("随程序")});
+    EXPECT_EQ(version(), 5);
+}
+
+TEST_P(CommandTableUpgradeTest, AHandDeliveredBudingDbAddsItsRowsAndARepeatedRowRunsOnce) {
+    setVersion(3);
+    const CommandTableUpgrade::Rows shipped = {{5, insertRegion(QStringLiteral("随程序"))}};
+    addCommand(QStringLiteral("5"), insertRegion(QStringLiteral("随程序")));
+    addCommand(QStringLiteral("6"), insertRegion(QStringLiteral("补丁")));
+    const auto r = CommandTableUpgrade::run(db(), patchFile, shipped);
+    EXPECT_EQ(r.executed, 2);
+    EXPECT_EQ(regions(), (QStringList{QStringLiteral("随程序"), QStringLiteral("补丁")}));
+    EXPECT_EQ(version(), 6);
+}
+
+TEST_P(CommandTableUpgradeTest, AnUnreadablePatchDatabaseIsReportedAndChangesNothing) {
+    setVersion(3);
+    QFile broken(patchFile + QStringLiteral(".broken"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is not a database");
+    broken.close();
+    EXPECT_THROW(CommandTableUpgrade::run(db(), broken.fileName()), DbError);
     EXPECT_EQ(version(), 3);
 }
 

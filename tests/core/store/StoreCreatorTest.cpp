@@ -58,14 +58,15 @@ TEST_P(StoreCreatorTest, SchemaCheckNamesWhatIsMissing) {
 
 INSTANTIATE_ENGINES(StoreCreatorTest);
 
-TEST(StoreFolder, CreateLaysDownModeFileDatabaseAndPatchTable) {
+TEST(StoreFolder, CreateLaysDownModeFileAndDatabase) {
     QTemporaryDir tmp;
     const QString dir = QDir(tmp.path()).filePath(QStringLiteral("新店"));
     ASSERT_TRUE(StoreCreator::isUnusedFolder(dir));
     StoreCreator::createFolder(dir, QStringLiteral("secret"));
     const QDir d(dir);
     EXPECT_TRUE(QFileInfo(d.filePath(QStringLiteral("db1.db"))).isFile());
-    EXPECT_TRUE(QFileInfo(d.filePath(QStringLiteral("buding.db"))).isFile());
+    // The upgrade command table comes with the program: a new store needs no buding.db.
+    EXPECT_FALSE(QFileInfo::exists(d.filePath(QStringLiteral("buding.db"))));
     EXPECT_FALSE(QFileInfo::exists(d.filePath(QStringLiteral("cysz.ini"))));
     EXPECT_TRUE(WorkMode::read(dir).isServer());
     EXPECT_FALSE(StoreCreator::isUnusedFolder(dir));
