@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,6 +76,15 @@ TEST(AdminCli, CreateAndCheckOnAServerDatabase) {
     CliRun checked = admin({QStringLiteral("check"), uri});
     EXPECT_EQ(checked.status, 0) << checked.out.toStdString();
     EXPECT_NE(admin({QStringLiteral("create"), QStringLiteral("--database"), uri}).status, 0);
+
+    // A schema that is not there yet is made for the new store.
+    const QString fresh = QStringLiteral("t_new_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString freshUri = lanze::test::serverUri() + QStringLiteral("?schema=") + fresh;
+    CliRun inNewSchema = admin({QStringLiteral("create"), QStringLiteral("--database"), freshUri});
+    EXPECT_EQ(inNewSchema.status, 0) << inNewSchema.err.toStdString();
+    EXPECT_EQ(admin({QStringLiteral("check"), freshUri}).status, 0);
+    Database::open(ConnectionTarget::fromServerUri(lanze::test::serverUri()))
+        ->execute(QStringLiteral("drop schema %1 cascade").arg(fresh));
 }
 
 TEST(AdminCli, ABadOrUnreachableServerAddressNeverShowsItsPassword) {

@@ -59,7 +59,15 @@ int create(const QStringList& argsIn, QTextStream& out, QTextStream& err) {
             err << "用法：lanze-admin create --database URI\n";
             return 2;
         }
-        auto db = Database::open(ConnectionTarget::fromServerUri(uri));
+        const ConnectionTarget target = ConnectionTarget::fromServerUri(uri);
+        if (!target.schema.isEmpty()) {
+            // Several stores on one server database each live in a schema of their own: make it first.
+            ConnectionTarget server = target;
+            server.schema.clear();
+            Database::open(server)->execute(QStringLiteral("create schema if not exists \"%1\"")
+                                                .arg(QString(target.schema).remove(QLatin1Char('"'))));
+        }
+        auto db = Database::open(target);
         StoreCreator::createDatabase(*db, password);
         out << "已在 " << db->target().describe() << " 建立新店铺数据库\n";
         return 0;
