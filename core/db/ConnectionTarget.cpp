@@ -53,6 +53,13 @@ QString ConnectionTarget::hidePassword(const QString& text, const QString& passw
         from = m.capturedEnd();
     }
     out += text.mid(from);
+    // A password given as a parameter (…?password=…, or key=value connection text), and "user:password@"
+    // after a slash where the scheme lost its colon ("postgresql//u:pw@host", then taken for a folder).
+    static const QRegularExpression parameter(QStringLiteral("(password\\s*=\\s*)[^&\\s]*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    out.replace(parameter, QStringLiteral("\\1***"));
+    static const QRegularExpression afterSlash(QStringLiteral("(/[^\\n\\s/:@]+:)[^\\n\\s@]*@"));
+    out.replace(afterSlash, QStringLiteral("\\1***@"));
     if (!password.isEmpty()) {
         out.replace(password, QStringLiteral("***"));
         out.replace(QString::fromLatin1(QUrl::toPercentEncoding(password)), QStringLiteral("***"));

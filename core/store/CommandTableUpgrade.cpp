@@ -44,6 +44,7 @@ std::vector<std::pair<QString, QString>> leadingWords(const QString& sql) {
     int wordsSeen = 0;  // words of the current statement, up to 2
     bool started = false;
     int depth = 0;
+    bool trigger = false;  // a "create trigger" statement: its BEGIN … END body holds the ";" of its steps
     const qsizetype n = sql.size();
     qsizetype i = 0;
     auto skipTo = [&](const QString& close, qsizetype from) {
@@ -79,6 +80,7 @@ std::vector<std::pair<QString, QString>> leadingWords(const QString& sql) {
             if (depth == 0) {
                 started = false;
                 wordsSeen = 0;
+                trigger = false;
             }
             ++i;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
@@ -98,7 +100,11 @@ std::vector<std::pair<QString, QString>> leadingWords(const QString& sql) {
                 out.back().second = word;
             }
             wordsSeen = 2;
-            if (word == QLatin1String("begin") || word == QLatin1String("case")) {
+            if (word == QLatin1String("trigger") && out.back().first == QLatin1String("create")) {
+                trigger = true;
+            }
+            // BEGIN opens a body only in a trigger; elsewhere it may be a plain name (a column "begin").
+            if ((word == QLatin1String("begin") && trigger) || word == QLatin1String("case")) {
                 ++depth;
             } else if (word == QLatin1String("end") && depth > 0) {
                 --depth;

@@ -1,5 +1,8 @@
 #include "core/store/DemoData.h"
 
+#include <QFileInfo>
+#include <QSqlQuery>
+
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+#include "core/store/FolderLock.h"
 #include "core/text/PinyinInitials.h"
 #include "core/types/Money.h"
 
@@ -238,13 +242,13 @@ class Generator {
   private:
     void checkEmpty() {
         if (const auto cut = DemoDataProgress::unfinished(db_)) {
-            throw DbError(DemoDataProgress::unfinishedText(*cut));
+            throw DemoDataRefused(DemoDataProgress::unfinishedText(*cut));
         }
         for (const QString& table :
              {QStringLiteral("产品销售开票"), QStringLiteral("客户资料"), QStringLiteral("菜单表")}) {
             Query q(db_, QStringLiteral("select count(*) as cc from ") + table);
             if (q.first() && q.integer(QStringLiteral("cc")) > 0) {
-                throw DbError(
+                throw DemoDataRefused(
                     QStringLiteral("店铺的%1里已经有数据：演示数据只能生成到新建的店铺里").arg(table));
             }
         }
@@ -772,18 +776,10 @@ class Generator {
 
 }  // namespace
 
-namespace {
-const QString kProgressTable = QStringLiteral("演示数据生成");
-
-void ensureProgressTable(Database& db) {
+void DemoDataProgress::start(Database& db, int days) {
     Query::run(db,
                QStringLiteral("create table if not exists 演示数据生成 (天数 INTEGER, 已完成天数 INTEGER, "
                               "完成 INTEGER)"));
-}
-}  // namespace
-
-void DemoDataProgress::start(Database& db, int days) {
-    ensureProgressTable(db);
     Query(db, QStringLiteral("insert into 演示数据生成 (天数,已完成天数,完成) values (:天数,0,0)"))
         .bindInteger(QStringLiteral("天数"), days)
         .exec();
@@ -800,16 +796,22 @@ void DemoDataProgress::finish(Database& db) {
 }
 
 std::optional<DemoDataProgress::Cut> DemoDataProgress::unfinished(Database& db) {
-    // Made here rather than probed, so that a probe that fails cannot spoil a PostgreSQL transaction.
-    Transaction tx(db);
-    ensureProgressTable(db);
-    Query q(db, QStringLiteral("select 天数,已完成天数 from 演示数据生成 where 完成=0"));
-    std::optional<Cut> cut;
-    if (q.first()) {
-        cut = Cut{int(q.integer(QStringLiteral("天数"))), int(q.integer(QStringLiteral("已完成天数")))};
+    // Looked up in the catalogue rather than probed or made: a failing probe spoils a PostgreSQL
+    // transaction, and a shop that never had sample data must not get the table.
+    Query exists(
+        db, db.dialect().isSQLite()
+                ? QStringLiteral("select count(*) as cc from sqlite_master where type='table' and "
+                                 "name='演示数据生成'")
+                : QStringLiteral("select count(*) as cc from pg_tables where schemaname=current_schema() "
+                                 "and tablename='演示数据生成'"));
+    if (!exists.first() || exists.integer(QStringLiteral("cc")) == 0) {
+        return std::nullopt;
     }
-    tx.commit();
-    return cut;
+    Query q(db, QStringLiteral("select 天数,已完成天数 from 演示数据生成 where 完成=0"));
+    if (!q.first()) {
+        return std::nullopt;
+    }
+    return Cut{int(q.integer(QStringLiteral("天数"))), int(q.integer(QStringLiteral("已完成天数")))};
 }
 
 QString DemoDataProgress::unfinishedText(const Cut& cut) {
@@ -820,11 +822,55 @@ QString DemoDataProgress::unfinishedText(const Cut& cut) {
         .arg(cut.daysDone);
 }
 
+namespace {
+// Held for a whole generate, so that a second one can tell a generate still running from one that was cut
+// off: the system drops it however the holder ends. A lock file beside db1.db on SQLite, a session lock on
+// PostgreSQL.
+class GenerationLock {
+  public:
+    explicit GenerationLock(Database& db) : db_(db) {
+        const QString busy =
+            QStringLiteral("这个店铺正在生成示例数据（另一个 generate 还在运行），请等它结束");
+        if (db.dialect().isSQLite()) {
+            try {
+                file_ = std::make_unique<FolderLock>(QFileInfo(db.target().sqliteFile).absolutePath(),
+                                                     QStringLiteral(".lanze-generate.lock"), 0);
+            } catch (const DbError&) {
+                throw DemoDataRefused(busy);
+            }
+            return;
+        }
+        Query q(db,
+                QStringLiteral("select pg_try_advisory_lock(hashtext('lanze-generate:' || current_schema())) "
+                               "as got"));
+        if (!q.first() || !q.yesNo(QStringLiteral("got"))) {
+            throw DemoDataRefused(busy);
+        }
+    }
+    ~GenerationLock() {
+        if (file_) {
+            file_->removeFile();
+            return;
+        }
+        QSqlQuery unlock(db_.handle());
+        unlock.exec(
+            QStringLiteral("select pg_advisory_unlock(hashtext('lanze-generate:' || current_schema()))"));
+    }
+    GenerationLock(const GenerationLock&) = delete;
+    GenerationLock& operator=(const GenerationLock&) = delete;
+
+  private:
+    Database& db_;
+    std::unique_ptr<FolderLock> file_;
+};
+}  // namespace
+
 DemoDataSummary DemoData::generate(Database& db, const DemoDataOptions& options,
                                    const std::function<void(int)>& progress) {
     if (options.days < 0 || options.customers < 1 || options.ordersPerDay < 1 || !options.lastDay.isValid()) {
-        throw DbError(QStringLiteral("生成数据的参数不对：天数不能为负，客户数和每日订单数至少为 1"));
+        throw DemoDataRefused(QStringLiteral("生成数据的参数不对：天数不能为负，客户数和每日订单数至少为 1"));
     }
+    GenerationLock lock(db);
     return Generator(db, options).run(progress);
 }
 

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QString>
+
 #include <functional>
 #include <optional>
+#include "core/db/DbError.h"
 
 namespace lanze {
 
@@ -45,6 +47,13 @@ class DemoDataProgress {
     // The generate that was started and never finished, if any.
     static std::optional<Cut> unfinished(Database& db);
     static QString unfinishedText(const Cut& cut);
+};
+
+// A generate that wrote nothing: the store is busy with another generate, already holds data, or holds a
+// generate that was cut off. Any other DbError from generate means this run was cut off itself.
+class DemoDataRefused : public DbError {
+  public:
+    using DbError::DbError;
 };
 
 class DemoData {

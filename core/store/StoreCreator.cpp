@@ -231,9 +231,21 @@ bool createWithLock(const QString& dir, const QString& adminPassword) {
         throw DbError(QStringLiteral("无法创建目录：%1").arg(native(dir)));
     }
     FolderLock lock(dir, StoreCreator::kLockFile, kLockWaitMs);
-    const bool created = createLocked(dir, adminPassword);
-    // The store opens and is whole where it now stands, whoever made it.
-    checkStore(QDir(dir).filePath(StoreFiles::kDatabase));
+    bool created = false;
+    try {
+        created = createLocked(dir, adminPassword);
+    } catch (const DbError&) {
+        // A folder refused for the other files in it keeps nothing of ours; a creation that failed half
+        // way keeps the lock file, which costs nothing and is used again by the next try.
+        if (!QFileInfo::exists(QDir(dir).filePath(StoreCreator::kStagingFolder))) {
+            lock.removeFile();
+        }
+        throw;
+    }
+    if (created) {
+        // The store opens and is whole where it now stands.
+        checkStore(QDir(dir).filePath(StoreFiles::kDatabase));
+    }
     lock.removeFile();
     return created;
 }

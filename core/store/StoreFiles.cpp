@@ -32,7 +32,9 @@ QString StoreFiles::resolveHome(const QByteArray& fromCommandLine) {
     if (!env.isEmpty()) {
         return QDir::cleanPath(QDir().absoluteFilePath(pathFromBytes(env, QStringLiteral("LANZE_HOME"))));
     }
+    // The default folder is found from these two.
     pathFromBytes(qgetenv("HOME"), QStringLiteral("HOME"));
+    pathFromBytes(qgetenv("XDG_DATA_HOME"), QStringLiteral("XDG_DATA_HOME"));
     return defaultHome();
 }
 

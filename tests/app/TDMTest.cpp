@@ -27,6 +27,10 @@ TEST(TDMStart, AFolderWithoutAStoreGetsANewOneOnFirstStart) {
     const auto r = dm.start();
     ASSERT_TRUE(r.connected) << r.connectionError.toStdString();
     EXPECT_TRUE(r.createdStore);
+    // Said once: where the store is and how to fill it with sample data.
+    EXPECT_TRUE(dm.createdStoreText().contains(QDir::toNativeSeparators(home)));
+    EXPECT_TRUE(dm.createdStoreText().contains(QStringLiteral("lanze-admin generate ") +
+                                               QDir::toNativeSeparators(home)));
     EXPECT_TRUE(r.upgradeError.isEmpty()) << r.upgradeError.toStdString();
     Query q(dm.db(), QStringLiteral("select count(*) as cc from 登陆"));
     ASSERT_TRUE(q.first());

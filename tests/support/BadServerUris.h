@@ -20,6 +20,8 @@ inline QStringList badServerUris() {
         QStringLiteral("postgresql:/u:Xyzzy8@127.0.0.1:1/db"),
         QStringLiteral("postgresq://u:Xyzzy9@127.0.0.1:1/db"),
         QStringLiteral("POSTGRESQL://u:Xyzzy10@[::1:1/db"),
+        QStringLiteral("postgresql://u@127.0.0.1:abc/db?password=Xyzzy11"),
+        QStringLiteral("postgresql//u:Xyzzy12@127.0.0.1/db"),
     };
 }
 

@@ -164,6 +164,8 @@ TEST_P(GenerateTrials, TwoGeneratesAtOnceFillTheShopOnce) {
         for (const auto& o : outcomes) {
             ASSERT_TRUE(o.finished);
             succeeded += o.exitCode == 0 ? 1 : 0;
+            // The one that lost says the shop is busy or filled, never that it was cut off.
+            EXPECT_FALSE(o.err.contains(QStringLiteral("没有生成完"))) << o.err.toStdString();
         }
         EXPECT_EQ(succeeded, 1) << outcomes[0].err.toStdString() << outcomes[1].err.toStdString();
         EXPECT_EQ(count(store.db(), QStringLiteral("客户资料")), 30);

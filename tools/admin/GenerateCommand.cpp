@@ -64,6 +64,9 @@ int generateCommand(const QStringList& argsIn, QTextStream& out, QTextStream& er
                 err.flush();
             }
         });
+    } catch (const DemoDataRefused& e) {
+        err << "错误：" << e.message() << "\n";  // nothing was written by this run
+        return 1;
     } catch (const DbError& e) {
         // Whatever stopped it (a full disk, a lost server), the shop is now half made: say how far it got
         // and what to remove before trying again.
@@ -76,8 +79,9 @@ int generateCommand(const QStringList& argsIn, QTextStream& out, QTextStream& er
         }
         if (cut) {
             err << "示例数据没有生成完（" << o.days << " 天里写完了 " << daysDone << " 天）。请删除"
-                << (ConnectionTarget::looksLikeServerUri(where) ? QStringLiteral("这个数据库里的店铺")
-                                                                : QStringLiteral("店铺目录 ") + where)
+                << (ConnectionTarget::looksLikeServerUri(where)
+                        ? QStringLiteral("数据库 %1 里的这个店铺（它的 schema）").arg(db->target().describe())
+                        : QStringLiteral("店铺目录 ") + where)
                 << " 后重新运行 lanze-admin create 和 generate。\n";
         }
         return 1;

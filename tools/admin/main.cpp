@@ -29,8 +29,9 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         try {
             StoreFiles::pathFromBytes(QByteArray(argv[i]), QStringLiteral("参数"));
-        } catch (const DbError& e) {
-            err << "错误：" << e.message() << "\n";
+        } catch (const DbError&) {
+            // Named by its place only: the argument may be a server address with its password.
+            err << "错误：第 " << i << " 个参数不是有效的 UTF-8 文字\n";
             return 2;
         }
     }

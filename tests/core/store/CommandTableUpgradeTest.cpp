@@ -223,6 +223,10 @@ TEST(CommandTableRows, TransactionWordsAreFoundOnlyWhereAStatementStarts) {
     for (const QString& row : transactionRows()) {
         EXPECT_TRUE(CommandTableUpgrade::touchesTransaction(row)) << row.toStdString();
     }
+    // "begin" as a plain name opens no body that could hide what follows.
+    EXPECT_TRUE(
+        CommandTableUpgrade::touchesTransaction(QStringLiteral("create table t (begin int); commit")));
+    EXPECT_TRUE(CommandTableUpgrade::touchesTransaction(QStringLiteral("update t set begin = 1; commit")));
     for (const QString& row : {
              QStringLiteral("create trigger t after insert on 区域 begin update 区域 set 区域 = 区域; end"),
              QStringLiteral(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -76,4 +77,65 @@ TEST(StoreFolder, CreateLaysDownModeFileAndDatabase) {
     Query q(*db, QStringLiteral("select 密码 from 登陆 where 用户='admin'"));
     ASSERT_TRUE(q.first());
     EXPECT_EQ(q.text(QStringLiteral("密码")), passwordDigest(QStringLiteral("secret")));
+}
+
+namespace {
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+}  // namespace
+
+TEST(StoreFolder, ACreationCutOffBeforeItsStoreWasCheckedIsStartedAgain) {
+    QTemporaryDir tmp;
+    const QString staging = QDir(tmp.path()).filePath(StoreCreator::kStagingFolder);
+    ASSERT_TRUE(QDir().mkpath(staging));
+    QFile half(QDir(staging).filePath(QStringLiteral("db1.db")));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("half a database");
+    half.close();
+
+    EXPECT_TRUE(StoreCreator::isUnusedFolder(tmp.path()));
+    StoreCreator::createFolder(tmp.path());
+    auto db = Database::open(WorkMode::read(tmp.path()).databaseTarget(tmp.path()));
+    EXPECT_TRUE(Schema::missing(*db).isEmpty());
+    EXPECT_FALSE(entries(tmp.path()).contains(StoreCreator::kStagingFolder));
+    EXPECT_FALSE(entries(tmp.path()).contains(StoreCreator::kLockFile));
+}
+
+TEST(StoreFolder, ACreationCutOffWhileMovingIntoPlaceIsFinished) {
+    // A whole store, built and checked in the staging folder, of which only moshi.ini had been moved.
+    QTemporaryDir built;
+    StoreCreator::createFolder(built.path(), QStringLiteral("pw"));
+    QTemporaryDir tmp;
+    const QDir staging(QDir(tmp.path()).filePath(StoreCreator::kStagingFolder));
+    ASSERT_TRUE(QDir().mkpath(staging.path()));
+    for (const QString& name : entries(built.path())) {
+        ASSERT_TRUE(QFile::rename(QDir(built.path()).filePath(name), staging.filePath(name)))
+            << name.toStdString();
+    }
+    QFile ready(staging.filePath(QStringLiteral("ready")));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    ASSERT_TRUE(QFile::rename(staging.filePath(QStringLiteral("moshi.ini")),
+                              QDir(tmp.path()).filePath(QStringLiteral("moshi.ini"))));
+
+    EXPECT_TRUE(StoreCreator::isUnusedFolder(tmp.path()));
+    EXPECT_EQ(StoreCreator::createFolderIfUnused(tmp.path()), StoreCreator::FirstStart::Created);
+    auto db = Database::open(WorkMode::read(tmp.path()).databaseTarget(tmp.path()));
+    Query q(*db, QStringLiteral("select 密码 from 登陆 where 用户='admin'"));
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.text(QStringLiteral("密码")),
+              passwordDigest(QStringLiteral("pw")));  // the store that was built
+    EXPECT_FALSE(entries(tmp.path()).contains(StoreCreator::kStagingFolder));
+}
+
+TEST(StoreFolder, AFolderWithOtherFilesIsRefusedAndKeepsOnlyItsOwnFiles) {
+    QTemporaryDir tmp;
+    QFile settings(QDir(tmp.path()).filePath(QStringLiteral("cysz.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[换肤]\n类型=是\n");
+    settings.close();
+    EXPECT_FALSE(StoreCreator::isUnusedFolder(tmp.path()));
+    EXPECT_THROW(StoreCreator::createFolder(tmp.path()), DbError);
+    EXPECT_EQ(entries(tmp.path()), QStringList{QStringLiteral("cysz.ini")});
 }
