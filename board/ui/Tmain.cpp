@@ -545,7 +545,7 @@ void Tmain::openSettings(int page) {
     } else {
         guarded([this] { readPrintStyle(); });
     }
-    setDispatchUsed(signInState().setting(QStringLiteral("是否需要发货功能")) == QStringLiteral("需要"));
+    setDispatchUsed(signInState().options().dispatchUsed());
 }
 
 QList<QObject*> Tmain::carriers(const MainCommand& command) const {
@@ -640,7 +640,7 @@ void Tmain::runShowSequence() {
     skinButton_->setText(state.skinEnabled == kYes ? kSkinOff : kSkinOn);
     // 3. the program title; 4. the English captions
     settleTitle();
-    if (state.setting(QStringLiteral("版本语言")) == QStringLiteral("英语")) {
+    if (state.options().englishCaptions()) {
         applyEnglishCaptions();
     }
     // 5. the operation log
@@ -653,9 +653,9 @@ void Tmain::runShowSequence() {
     printers_ = QPrinterInfo::availablePrinterNames();
     showPage(OrdersPage);
     // 8. the day part
-    filters_->setDayPart(BusinessDay::defaultDayPart(
-        now, state.setting(QStringLiteral("主界面显示")), state.setting(QStringLiteral("早中午分界线")),
-        state.setting(QStringLiteral("上下午分界线")), state.setting(QStringLiteral("营业延长时间"))));
+    const StationOptions::DayPartBoundaries parts = state.options().dayPartBoundaries();
+    filters_->setDayPart(BusinessDay::defaultDayPart(now, parts.display, parts.noonBoundary,
+                                                     parts.eveningBoundary, parts.extensionHours));
     // 9. the caller-ID devices start as the sign-in chose
     emit devicesStartWanted();
     // 10. the text-message timer runs while an account is set up
@@ -701,9 +701,9 @@ void Tmain::settleTitle() {
     SignInState& state = signInState();
     // The settled title stays in force until the program ends.
     if (!titleSettled_) {
-        const ProgramTitle t = ProgramTitle::settle(state.setting(QStringLiteral("程序名称")),
-                                                    state.setting(QStringLiteral("公司简称")),
-                                                    state.setting(QStringLiteral("版本语言")));
+        const StationOptions options = state.options();
+        const ProgramTitle t =
+            ProgramTitle::settle(options.programName(), options.companyShortName(), options.language());
         state.programTitle = t.title;
         setWindowTitle(t.windowCaption);
         titleSettled_ = true;
@@ -756,8 +756,7 @@ void Tmain::fillRegions() {
 // ---- the board ----
 
 QDate Tmain::businessDay() const {
-    return BusinessDay::of(QDateTime::currentDateTime(),
-                           signInState().setting(QStringLiteral("营业延长时间")));
+    return BusinessDay::of(QDateTime::currentDateTime(), signInState().options().businessDayExtension());
 }
 
 void Tmain::runBoard(bool withFilters) {
@@ -876,7 +875,7 @@ void Tmain::toggleSkin() {
 void Tmain::openCashDrawer() {
     // Opens the drawer at once on the 钱箱端口 port, whatever 开启钱箱 says (that one is for payments).
     try {
-        CashDrawer::open(signInState().setting(QStringLiteral("钱箱端口")));
+        CashDrawer::open(signInState().options().cashDrawerPort());
     } catch (const DeviceError& e) {
         Messages::current().error(e.message());
     }
