@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include "settings/StationOptions.h"
+
 namespace lanze {
 
 // The process-wide values of the signed-in operator and of this station. The sign-in fills them once;
@@ -36,6 +38,8 @@ struct SignInState {
     static inline const QString kStartTitle = QStringLiteral("岚泽家政来电服务管理系统");
 
     QString setting(const QString& section) const { return station.value(section); }
+    // The station settings through their typed accessors; windows decide on these, not on setting().
+    StationOptions options() const { return StationOptions(station); }
 };
 
 SignInState& signInState();

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include "board/OrdersChanged.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -23,6 +24,7 @@ StoreChangeWatcher::StoreChangeWatcher(Database& db, QObject* parent) : QObject(
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(50);
     connect(&settleTimer_, &QTimer::timeout, this, &StoreChangeWatcher::ordersChanged);
+    connect(&settleTimer_, &QTimer::timeout, &OrdersChanged::hub(), &OrdersChanged::announce);
     if (db_.dialect().isPostgres()) {
         channel_ = channelName(db_);
         QSqlDriver* driver = db_.handle().driver();
@@ -83,6 +85,7 @@ void notifyOrdersChanged(Database& db) {
     if (db.dialect().isPostgres()) {
         db.execute(QStringLiteral("notify \"%1\"").arg(StoreChangeWatcher::channelName(db)));
     }
+    db.afterCommit([] { OrdersChanged::hub().announce(); });
 }
 
 }  // namespace lanze

@@ -9,13 +9,14 @@ namespace lanze {
 class Database;
 
 // Tells this station when another station has saved or changed orders in the shared store, so that
-// the board can refresh itself instead of waiting for the operator.
+// the board can refresh itself instead of waiting for the operator. Every watcher feeds what it hears
+// to OrdersChanged::hub(), where the windows listen.
 //
 // On the server every order writer announces its commit (notifyOrdersChanged); the watcher listens on
 // the store's channel. On the embedded engine the watcher polls the database file's change counter,
 // which moves whenever another connection commits anything (so a call logged elsewhere also counts).
-// Changes made through this station's own connection are not reported: its windows refresh the board
-// themselves.
+// Changes made through this station's own connection are not reported here: notifyOrdersChanged
+// announces them to the hub itself once they commit.
 class StoreChangeWatcher : public QObject {
     Q_OBJECT
   public:
@@ -47,9 +48,10 @@ class StoreChangeWatcher : public QObject {
     qint64 lastVersion_ = -1;
 };
 
-// Called by every order writer after its change (inside or after its transaction): on the server it
-// sends the store's notification, delivered to the other stations when the transaction commits; on the
-// embedded engine it does nothing, the file's change counter already tells. Throws DbError.
+// Called by every order writer after its change (inside or after its transaction). This station's
+// OrdersChanged hub hears of it once the transaction commits, and not at all when it is rolled back. On
+// the server it also sends the store's notification, delivered to the other stations on the same
+// commit; on the embedded engine the file's change counter tells them. Throws DbError.
 void notifyOrdersChanged(Database& db);
 
 }  // namespace lanze

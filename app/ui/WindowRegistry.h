@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace lanze {
 
@@ -40,9 +41,15 @@ class WindowRegistry {
     // The window, made on first use; nullptr for a name unknown or not yet built. A factory that throws
     // passes the exception on and nothing is kept.
     QWidget* window(const QString& name);
+    // The window as a window class or as a role it takes (app/ui/WindowRoles.h); nullptr also when the
+    // window is neither.
     template <typename T>
     T* window(const QString& name) {
-        return qobject_cast<T*>(window(name));
+        if constexpr (std::is_base_of_v<QObject, T>) {
+            return qobject_cast<T*>(window(name));
+        } else {
+            return dynamic_cast<T*>(window(name));
+        }
     }
 
     // The registry of the running program.

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabBar>
@@ -26,11 +25,13 @@
 #include "app/TDM.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowRegistry.h"
+#include "app/ui/WindowRoles.h"
 #include "board/BoardColumnOrder.h"
 #include "board/BoardQuery.h"
 #include "board/BusinessDay.h"
 #include "board/MainWindowData.h"
 #include "board/OrderStateColours.h"
+#include "board/OrdersChanged.h"
 #include "board/ProgramTitle.h"
 #include "board/StoreChangeWatcher.h"
 #include "board/TodayStatistics.h"
@@ -46,6 +47,7 @@
 #include "core/store/StoreFiles.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/DateDisplay.h"
+#include "core/ui/Guarded.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
 #include "signin/SignIn.h"
@@ -63,43 +65,22 @@ const QString kSkinOn = QStringLiteral("恢复换肤");
 const QString kExitQuestion = QStringLiteral("确实要退出吗？");
 const QString kBackupWindowFailed = QStringLiteral("备份恢复窗体创建错误");
 
-// Runs one step; a database error goes to the error box and ends only that step.
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const DbError& e) {
-        Messages::current().error(e.message());
+// The window a command opens, as the role the command needs of it; nullptr when the window is not
+// there. A registered window without that role is a fault of its registration: it is reported, and the
+// command does not open the window without what it needed.
+template <typename Role>
+Role* windowAs(WindowRegistry& windows, const QString& name, const QString& role) {
+    if (auto* r = windows.window<Role>(name)) {
+        return r;
     }
-}
-
-bool offers(QObject* target, const char* method) {
-    return target && target->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method)) >= 0;
-}
-
-QByteArray methodName(const char* method) {
-    return QByteArray(method).left(QByteArray(method).indexOf('('));
-}
-
-// Calls a preparation the target window offers (its issue defines it); nothing when it has none.
-void invokeIfPresent(QObject* target, const char* method) {
-    if (offers(target, method)) {
-        QMetaObject::invokeMethod(target, methodName(method).constData());
+    if (windows.window(name)) {
+        Messages::current().error(QStringLiteral("窗口 %1 不能%2").arg(name, role));
     }
+    return nullptr;
 }
 
-// Hands a window the order or the orders it is opened for, when it takes them.
-void handOver(QObject* target, const QString& order) {
-    if (offers(target, "takeOrder(QString)")) {
-        QMetaObject::invokeMethod(target, "takeOrder", Qt::DirectConnection, Q_ARG(QString, order));
-    }
-}
-
-void handOver(QObject* target, const QStringList& orders) {
-    if (offers(target, "takeOrders(QStringList)")) {
-        QMetaObject::invokeMethod(target, "takeOrders", Qt::DirectConnection, Q_ARG(QStringList, orders));
-    }
-}
+const QString kTakesOrder = QStringLiteral("接收订单");
+const QString kTakesOrders = QStringLiteral("接收选中的订单");
 
 // F1, F2 and F3 reach the window's commands whatever control has the focus, even one that would take
 // the key for itself.
@@ -430,14 +411,18 @@ void Tmain::installHandlers() {
     auto opensOn = [this](A action, const char* window) {
         handlers_.insert(static_cast<int>(action), [this, action, window](const CommandOrders& o) {
             const QString name = QString::fromUtf8(window);
-            QWidget* w = windows_.window(name);
-            if (!w) {
-                return;
-            }
             if (action == A::DispatchBatch || action == A::PayBatch) {
-                handOver(w, o.orders);
+                auto* w = windowAs<BatchOrderTaking>(windows_, name, kTakesOrders);
+                if (!w) {
+                    return;
+                }
+                w->takeOrders(o.orders);
             } else {
-                handOver(w, o.order);
+                auto* w = windowAs<OrderTaking>(windows_, name, kTakesOrder);
+                if (!w) {
+                    return;
+                }
+                w->takeOrder(o.order);
             }
             openWindow(name);
         });
@@ -450,8 +435,10 @@ void Tmain::installHandlers() {
     });
     set(A::CustomerList, [this] {
         // Not modal: the operator keeps the board while looking customers up.
-        if (QWidget* w = windows_.window(QStringLiteral("Tkehu_list"))) {
-            invokeIfPresent(w, "clearPresetSearch()");
+        const QString name = QStringLiteral("Tkehu_list");
+        if (auto* list = windowAs<PresetSearchClearing>(windows_, name, QStringLiteral("清除预设的查询"))) {
+            list->clearPresetSearch();
+            QWidget* w = windows_.window(name);
             w->show();
             w->raise();
             w->activateWindow();
@@ -466,9 +453,10 @@ void Tmain::installHandlers() {
                                          {A::NewDineInOrder, "Txiaoshou_tangshi"},
                                          {A::NewCounterOrder, "Txiaoshou_tiaoma"}}) {
         set(action, [this, window] {
-            if (QWidget* w = windows_.window(QString::fromUtf8(window))) {
-                invokeIfPresent(w, "prepareNewOrder()");
-                openWindow(QString::fromUtf8(window));
+            const QString name = QString::fromUtf8(window);
+            if (auto* w = windowAs<NewOrderPreparing>(windows_, name, QStringLiteral("准备新订单"))) {
+                w->prepareNewOrder();
+                openWindow(name);
             }
         });
     }
@@ -484,18 +472,20 @@ void Tmain::installHandlers() {
     set(A::SystemSettingsThird, [this] { openSettings(2); });
     set(A::RightsManagement, [this] { openOperatorList(); });
     set(A::ChangePassword, [this] { openChangePassword(); });
-    for (const auto& [action, mode] : {std::pair{A::Backup, "backupMode()"}, {A::Restore, "restoreMode()"}}) {
+    for (const auto& [action, mode] : {std::pair{A::Backup, &BackupRestoreModes::backupMode},
+                                       std::pair{A::Restore, &BackupRestoreModes::restoreMode}}) {
         set(action, [this, mode] {
-            QWidget* w = nullptr;
+            const QString name = QStringLiteral("Tshujv_guanli");
+            BackupRestoreModes* w = nullptr;
             try {
-                w = windows_.window(QStringLiteral("Tshujv_guanli"));
+                w = windowAs<BackupRestoreModes>(windows_, name, QStringLiteral("备份或恢复数据"));
             } catch (const std::exception&) {
                 Messages::current().error(kBackupWindowFailed);
                 return;
             }
             if (w) {
-                invokeIfPresent(w, mode);
-                openWindow(QStringLiteral("Tshujv_guanli"));
+                (w->*mode)();
+                openWindow(name);
             }
         });
     }
@@ -555,7 +545,7 @@ void Tmain::openSettings(int page) {
     } else {
         guarded([this] { readPrintStyle(); });
     }
-    setDispatchUsed(signInState().setting(QStringLiteral("是否需要发货功能")) == QStringLiteral("需要"));
+    setDispatchUsed(signInState().options().dispatchUsed());
 }
 
 QList<QObject*> Tmain::carriers(const MainCommand& command) const {
@@ -650,7 +640,7 @@ void Tmain::runShowSequence() {
     skinButton_->setText(state.skinEnabled == kYes ? kSkinOff : kSkinOn);
     // 3. the program title; 4. the English captions
     settleTitle();
-    if (state.setting(QStringLiteral("版本语言")) == QStringLiteral("英语")) {
+    if (state.options().englishCaptions()) {
         applyEnglishCaptions();
     }
     // 5. the operation log
@@ -663,9 +653,9 @@ void Tmain::runShowSequence() {
     printers_ = QPrinterInfo::availablePrinterNames();
     showPage(OrdersPage);
     // 8. the day part
-    filters_->setDayPart(BusinessDay::defaultDayPart(
-        now, state.setting(QStringLiteral("主界面显示")), state.setting(QStringLiteral("早中午分界线")),
-        state.setting(QStringLiteral("上下午分界线")), state.setting(QStringLiteral("营业延长时间"))));
+    const StationOptions::DayPartBoundaries parts = state.options().dayPartBoundaries();
+    filters_->setDayPart(BusinessDay::defaultDayPart(now, parts.display, parts.noonBoundary,
+                                                     parts.eveningBoundary, parts.extensionHours));
     // 9. the caller-ID devices start as the sign-in chose
     emit devicesStartWanted();
     // 10. the text-message timer runs while an account is set up
@@ -694,10 +684,13 @@ void Tmain::runShowSequence() {
     // 17. the column order the operator dragged
     restoreColumnOrder();
 
+    // 18. every committed change of orders, this station's or another's, refreshes the lists and the
+    // figures where the operator left them
+    connect(&OrdersChanged::hub(), &OrdersChanged::ordersChanged, this, &Tmain::refreshForChangedOrders,
+            Qt::UniqueConnection);
     if (!watcher_) {
         try {
             watcher_ = new StoreChangeWatcher(db_, this);
-            connect(watcher_, &StoreChangeWatcher::ordersChanged, this, &Tmain::refreshFromOtherStation);
         } catch (const DbError& e) {
             qWarning().noquote() << "board live refresh off:" << e.message();
         }
@@ -708,9 +701,9 @@ void Tmain::settleTitle() {
     SignInState& state = signInState();
     // The settled title stays in force until the program ends.
     if (!titleSettled_) {
-        const ProgramTitle t = ProgramTitle::settle(state.setting(QStringLiteral("程序名称")),
-                                                    state.setting(QStringLiteral("公司简称")),
-                                                    state.setting(QStringLiteral("版本语言")));
+        const StationOptions options = state.options();
+        const ProgramTitle t =
+            ProgramTitle::settle(options.programName(), options.companyShortName(), options.language());
         state.programTitle = t.title;
         setWindowTitle(t.windowCaption);
         titleSettled_ = true;
@@ -763,8 +756,7 @@ void Tmain::fillRegions() {
 // ---- the board ----
 
 QDate Tmain::businessDay() const {
-    return BusinessDay::of(QDateTime::currentDateTime(),
-                           signInState().setting(QStringLiteral("营业延长时间")));
+    return BusinessDay::of(QDateTime::currentDateTime(), signInState().options().businessDayExtension());
 }
 
 void Tmain::runBoard(bool withFilters) {
@@ -791,10 +783,12 @@ void Tmain::search() {
     runBoard(true);
 }
 
-void Tmain::refreshFromOtherStation() {
-    // Another station saved or changed orders: the same lists again, where the operator left them.
+void Tmain::refreshForChangedOrders() {
+    // Orders were saved or changed, here or at another station: the same lists again, where the
+    // operator left them, and the day's figures.
     guarded([this] { board_->reload(); });
     guarded([this] { dineIn_->reload(); });
+    refreshStatistics();
 }
 
 void Tmain::refreshStatistics() {
@@ -884,7 +878,7 @@ void Tmain::toggleSkin() {
 void Tmain::openCashDrawer() {
     // Opens the drawer at once on the 钱箱端口 port, whatever 开启钱箱 says (that one is for payments).
     try {
-        CashDrawer::open(signInState().setting(QStringLiteral("钱箱端口")));
+        CashDrawer::open(signInState().options().cashDrawerPort());
     } catch (const DeviceError& e) {
         Messages::current().error(e.message());
     }

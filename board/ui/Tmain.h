@@ -74,8 +74,8 @@ class Tmain : public QMainWindow {
     void run(MainAction action);
     // The window or device that carries out a command sets what it does here. Until then, a command
     // without a window of its own says that it is not open yet. By default the settlement commands hand
-    // their window its order through the window's takeOrder(QString), the batch commands the board's
-    // selection through takeOrders(QStringList), before it opens.
+    // their window its order through its OrderTaking role, the batch commands the board's selection
+    // through its BatchOrderTaking role (app/ui/WindowRoles.h), before it opens.
     void setHandler(MainAction action, Handler handler);
     // A command is there to use once the window it names is registered or, for a command that names no
     // window, once it has a handler. The others only say that they are not open yet.
@@ -142,7 +142,7 @@ class Tmain : public QMainWindow {
     void readPrintStyle();
     void openCashDrawer();
     void checkBirthdays();
-    void refreshFromOtherStation();
+    void refreshForChangedOrders();
 
     // Opens a command's window: modal when it is a dialog. False when the window is not there.
     bool openWindow(const QString& name);

@@ -130,6 +130,8 @@ void Database::commitTransaction() {
     if (--transactionDepth_ > 0) {
         return;
     }
+    std::vector<std::function<void()>> committed;
+    committed.swap(afterCommit_);
     if (rollbackOnly_) {
         handle().rollback();
         throw DbError(QStringLiteral("事务中的一步已失败，全部更改已撤销"));
@@ -138,6 +140,9 @@ void Database::commitTransaction() {
         const QString reason = errorText(handle().lastError());
         handle().rollback();
         throw DbError(reason);
+    }
+    for (const auto& action : committed) {
+        action();
     }
 }
 
@@ -151,6 +156,15 @@ void Database::rollbackTransaction() {
     }
     handle().rollback();
     rollbackOnly_ = false;
+    afterCommit_.clear();
+}
+
+void Database::afterCommit(std::function<void()> action) {
+    if (transactionDepth_ == 0) {
+        action();
+    } else {
+        afterCommit_.push_back(std::move(action));
+    }
 }
 
 }  // namespace lanze

@@ -2,7 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Dialect.h"
@@ -38,6 +40,10 @@ class Database {
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return transactionDepth_; }
+    // Runs action once the outermost transaction has committed, or at once when none is open; a
+    // rollback (or a failed commit) drops it. What a change announces to the rest of the program goes
+    // here, so that a change that was undone announces nothing. The action must not throw.
+    void afterCommit(std::function<void()> action);
 
   private:
     Database(const ConnectionTarget& target, QString connectionName);
@@ -48,6 +54,7 @@ class Database {
     QString connectionName_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace lanze

@@ -9,6 +9,7 @@
 
 #include "core/Messages.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/Guarded.h"
 #include "core/ui/RecordEditor.h"
 
 namespace lanze {
@@ -205,16 +206,7 @@ RowIdentity RecordListWindow::currentIdentity() const {
 }
 
 bool RecordListWindow::guarded(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const RowChangedElsewhere& e) {
-        Messages::current().warning(e.message());
-        reload();
-    } catch (const DbError& e) {
-        Messages::current().error(e.message());
-    }
-    return false;
+    return lanze::guarded(command, [this] { reload(); });
 }
 
 bool RecordListWindow::removeCurrent(const QString& question) {

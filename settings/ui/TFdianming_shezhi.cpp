@@ -293,8 +293,8 @@ QWidget* TFdianming_shezhi::buildPrintPage() {
     auto* preview = new QPushButton(QStringLiteral("【预览和自定义默认小票】"));
     preview->setObjectName(QStringLiteral("previewCustom"));
     connect(preview, &QPushButton::clicked, this, [this] {
-        const QString name = ReportTemplates::customTemplateFor(
-            signInState().setting(QStringLiteral("版本语言")), customStyle_->value());
+        const QString name =
+            ReportTemplates::customTemplateFor(signInState().options().language(), customStyle_->value());
         openTemplate(name.isEmpty() ? ReportTemplates::kCustom : name);
     });
     qobject_cast<QGridLayout*>(customStyle_->layout())->addWidget(preview, 2, 0, 1, 3, Qt::AlignLeft);
@@ -663,8 +663,7 @@ void TFdianming_shezhi::save() {
     if (!ticketCPrinterOn_->isChecked()) {
         ticketCPrinter_->setCurrentIndex(-1);
     }
-    emit dispatchFunctionChanged(signInState().setting(QStringLiteral("是否需要发货功能")) ==
-                                 QStringLiteral("需要"));
+    emit dispatchFunctionChanged(signInState().options().dispatchUsed());
     Messages::current().info(r.message);
 }
 

@@ -270,8 +270,8 @@ void Tlogin::signIn() {
         return;
     }
     SignIn::readStation(StationSettings(storeDir_), state);
-    main->setHelpMenuVisible(!state.setting(QStringLiteral("公司简称")).isEmpty());
-    main->setDispatchUsed(state.setting(QStringLiteral("是否需要发货功能")) == QStringLiteral("需要"));
+    main->setHelpMenuVisible(!state.options().companyShortName().isEmpty());
+    main->setDispatchUsed(state.options().dispatchUsed());
     main->show();
     signInButton_->setEnabled(true);
     // The main window takes over; this dialog stays alive, hidden.

@@ -19,7 +19,7 @@ TEST_P(StoreChangeWatcherTest, AnotherStationsCommittedOrderIsReported) {
 
     lanze::test::FixtureOrder o;
     o.day = QDate(2026, 12, 11);
-    // This station's own save is not reported back to it: its windows refresh the board themselves.
+    // This station's own save is not reported back to it by the store: notifyOrdersChanged tells its hub.
     o.number = QStringLiteral("202612110001");
     {
         Transaction tx(store.db());

@@ -21,6 +21,7 @@
 #include "app/ui/Skin.h"
 #include "app/ui/WindowRegistry.h"
 #include "board/MainCommands.h"
+#include "board/StoreChangeWatcher.h"
 #include "board/ui/BoardFilterPanel.h"
 #include "board/ui/ItemChartPage.h"
 #include "board/ui/OrderListPage.h"
@@ -28,6 +29,7 @@
 #include "board/ui/TodayPanel.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "core/devices/CashDrawer.h"
 #include "core/grid/GridModel.h"
 #include "core/store/SkinFile.h"
@@ -57,10 +59,11 @@ class TmainWindow : public testing::Test {
         store = std::make_unique<TestStore>(Engine::SQLite);
         windows = std::make_unique<WindowRegistry>();
         // Windows other issues build: stand-ins that record that they were opened.
-        for (const char* name : {"Txiaoshou", "Txiaoshou_tangshi", "Txiaoshou_tiaoma", "TFjingri_shengri"}) {
-            windows->add(QString::fromUtf8(name),
-                         [](QWidget* parent) { return new QWidget(parent, Qt::Window); });
+        for (const char* name : {"Txiaoshou", "Txiaoshou_tangshi", "Txiaoshou_tiaoma"}) {
+            windows->add(QString::fromUtf8(name), [](QWidget* parent) { return new StandInWindow(parent); });
         }
+        windows->add(QStringLiteral("TFjingri_shengri"),
+                     [](QWidget* parent) { return new QWidget(parent, Qt::Window); });
         SkinFile::ensure(store->folder());
         resetState();
     }
@@ -128,6 +131,7 @@ TEST_F(TmainWindow, FunctionKeysOpenTheOrderWindowsFromAFocusedInputBox) {
         ASSERT_TRUE(phone->hasFocus());
         QTest::keyClick(phone, c.key);
         EXPECT_TRUE(opened(c.window)) << c.window;
+        EXPECT_EQ(windows->window<StandInWindow>(QString::fromUtf8(c.window))->preparedForNew, 1) << c.window;
         EXPECT_EQ(phone->text(), QString());  // the key did not reach the box
         closeOpened();
     }
@@ -318,6 +322,25 @@ TEST_F(TmainWindow, AnotherStationsOrderAppearsWithoutLosingTheSelection) {
     EXPECT_EQ(w.board()->currentOrder(), QStringLiteral("B"));
     EXPECT_EQ(w.board()->selectedOrders(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(phone->text(), QStringLiteral("1380"));
+}
+
+TEST_F(TmainWindow, AnOrderChangeCommittedHereRefreshesTheBoardAndTheFigures) {
+    const QDate today = QDate::currentDate();
+    addOrder(db(), {.number = QStringLiteral("A"), .day = today});
+    Tmain& w = shown();
+    DataGrid* grid = w.board()->list();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    ASSERT_EQ(w.findChild<TodayPanel*>()->texts().first(), QStringLiteral("1  次"));
+
+    // The writer only announces its change; it does not know the main window.
+    {
+        Transaction tx(db());
+        addOrder(db(), {.number = QStringLiteral("B"), .day = today});
+        notifyOrdersChanged(db());
+        tx.commit();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 2; }, 2000));
+    EXPECT_EQ(w.findChild<TodayPanel*>()->texts().first(), QStringLiteral("2  次"));
 }
 
 TEST_F(TmainWindow, BirthdayWindowOpensOnlyWhenACustomerHasHisBirthdayToday) {
@@ -631,6 +654,29 @@ TEST_F(TmainWindow, ANotYetOpenCommandSaysSoUntilItsWindowIsRegistered) {
     press(w.carriers(*compact).first());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(TmainWindow, AWindowWithoutTheRoleItsCommandNeedsIsReportedAndStaysShut) {
+    struct Case {
+        MainAction action;
+        const char* window;
+    } cases[] = {{MainAction::DispatchBatch, "TFfahuo_chengpi"},
+                 {MainAction::CustomerList, "Tkehu_list"},
+                 {MainAction::Backup, "Tshujv_guanli"},
+                 {MainAction::Restore, "Tshujv_guanli"}};
+    for (const Case& c : cases) {
+        windows->add(QString::fromUtf8(c.window),
+                     [](QWidget* parent) { return new QWidget(parent, Qt::Window); });
+    }
+    Tmain& w = shown();
+    for (const Case& c : cases) {
+        messages.clear();
+        w.run(c.action);
+        ASSERT_EQ(messages.shown().size(), 1) << c.window;
+        EXPECT_EQ(messages.shown().first().kind, Messages::Kind::Error) << c.window;
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.window))) << messages.last().toStdString();
+        EXPECT_FALSE(opened(c.window)) << c.window;
+    }
 }
 
 TEST_F(TmainWindow, CashDrawerButtonPulsesThePortAndIsQuietWithoutOne) {

@@ -8,7 +8,7 @@
 
 #include "core/Messages.h"
 #include "core/report/ReportPainter.h"
-#include "core/report/ReportPrinting.h"
+#include "core/report/print/ReportPrinting.h"
 
 namespace lanze {
 

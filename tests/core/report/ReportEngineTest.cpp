@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "PdfProbe.h"
-#include "core/report/ReportPrinting.h"
 #include "core/report/TemplateParser.h"
+#include "core/report/print/ReportPrinting.h"
 
 using namespace lanze;
 using lanze::test::PdfProbe;

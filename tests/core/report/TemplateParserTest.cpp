@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "core/Messages.h"
-#include "core/report/ReportPrinting.h"
 #include "core/report/ReportTemplates.h"
 #include "core/report/TemplateParser.h"
-#include "core/report/TemplateReport.h"
+#include "core/report/print/ReportPrinting.h"
+#include "core/report/print/TemplateReport.h"
 
 using namespace lanze;
 

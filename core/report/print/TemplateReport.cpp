@@ -1,8 +1,8 @@
-#include "core/report/TemplateReport.h"
+#include "core/report/print/TemplateReport.h"
 
 #include "core/Messages.h"
-#include "core/report/ReportPrinting.h"
 #include "core/report/ReportTemplates.h"
+#include "core/report/print/ReportPrinting.h"
 
 namespace lanze {
 

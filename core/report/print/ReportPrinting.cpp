@@ -1,4 +1,4 @@
-#include "core/report/ReportPrinting.h"
+#include "core/report/print/ReportPrinting.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

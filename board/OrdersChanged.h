@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace lanze {
+
+// The one notice that orders changed, for every window that shows orders: the board, today's figures,
+// the open order lists and the dine-in list connect to it once, so that a window that saves, settles,
+// reverses or changes an order never refreshes any of them itself.
+//
+// This station's changes arrive through notifyOrdersChanged (board/StoreChangeWatcher.h) once their
+// transaction has committed, never for a change rolled back; other stations' changes arrive through
+// the StoreChangeWatcher. Announcements close together give one signal, sent from the event loop after
+// the writer has finished its own work.
+class OrdersChanged : public QObject {
+    Q_OBJECT
+  public:
+    // The hub of the running program.
+    static OrdersChanged& hub();
+
+    // A change to orders has been committed (here or by another station).
+    void announce();
+
+  signals:
+    void ordersChanged();
+
+  private:
+    void deliver();
+
+    bool pending_ = false;
+};
+
+}  // namespace lanze

@@ -1,0 +1,45 @@
+#include "settings/StationOptions.h"
+
+#include "settings/StationSettings.h"
+
+namespace lanze {
+
+QString StationOptions::text(const QString& section) const {
+    const auto found = values_.constFind(section);
+    return found != values_.constEnd() ? *found : StationSettings::defaultOf(section);
+}
+
+bool StationOptions::dispatchUsed() const {
+    return text(QStringLiteral("是否需要发货功能")) == QStringLiteral("需要");
+}
+
+QString StationOptions::language() const {
+    return text(QStringLiteral("版本语言"));
+}
+
+bool StationOptions::englishCaptions() const {
+    return language() == QStringLiteral("英语");
+}
+
+StationOptions::DayPartBoundaries StationOptions::dayPartBoundaries() const {
+    return {text(QStringLiteral("主界面显示")), text(QStringLiteral("早中午分界线")),
+            text(QStringLiteral("上下午分界线")), businessDayExtension()};
+}
+
+QString StationOptions::businessDayExtension() const {
+    return text(QStringLiteral("营业延长时间"));
+}
+
+QString StationOptions::programName() const {
+    return text(QStringLiteral("程序名称"));
+}
+
+QString StationOptions::companyShortName() const {
+    return text(QStringLiteral("公司简称"));
+}
+
+QString StationOptions::cashDrawerPort() const {
+    return text(QStringLiteral("钱箱端口"));
+}
+
+}  // namespace lanze

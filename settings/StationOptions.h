@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace lanze {
+
+// The station settings of cysz.ini as the program uses them. Each setting the windows decide on is read
+// through one accessor here, which names its section and turns the stored text into what the caller
+// needs, so that no window spells a section name or compares with a stored word itself. Defaults are
+// those of StationSettings::all(), applied to a section that is not there at all; a section present and
+// empty stays empty.
+class StationOptions {
+  public:
+    // What the board's day part is chosen from when the main window is shown, as BusinessDay takes it.
+    struct DayPartBoundaries {
+        QString display;          // 主界面显示: 全天 or the part of the day now
+        QString noonBoundary;     // 早中午分界线
+        QString eveningBoundary;  // 上下午分界线
+        QString extensionHours;   // 营业延长时间
+    };
+
+    // The values by section (StationSettings::readAll, or the signed-in state's copy of them).
+    explicit StationOptions(QHash<QString, QString> values) : values_(std::move(values)) {}
+
+    // The station dispatches orders: the dispatch commands and the undispatched states are shown.
+    bool dispatchUsed() const;
+    // 版本语言 as stored (it also picks the language's templates and program title).
+    QString language() const;
+    bool englishCaptions() const;
+    DayPartBoundaries dayPartBoundaries() const;
+    // Hours after midnight that still belong to the day before.
+    QString businessDayExtension() const;
+    QString programName() const;
+    QString companyShortName() const;
+    // The port the cash drawer hangs on (LPT1, COM2, ...).
+    QString cashDrawerPort() const;
+
+  private:
+    QString text(const QString& section) const;
+
+    QHash<QString, QString> values_;
+};
+
+}  // namespace lanze
