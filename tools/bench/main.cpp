@@ -126,6 +126,11 @@ std::vector<Case> cases(Database& db, const QDate& day) {
              return run(BoardQuery::refresh(day, DayPart::AllDay, BoardSort::OrderNumber)) +
                     run(BoardQuery::dineInRefresh(day, DayPart::AllDay, BoardSort::OrderNumber));
          }},
+        {QStringLiteral("看板刷新（全天，按区域排序）"),
+         [=] {
+             return run(BoardQuery::refresh(day, DayPart::AllDay, BoardSort::Region)) +
+                    run(BoardQuery::dineInRefresh(day, DayPart::AllDay, BoardSort::Region));
+         }},
         {QStringLiteral("看板刷新（中午）"),
          [=] { return run(BoardQuery::refresh(day, DayPart::Noon, BoardSort::OrderNumber)); }},
         {QStringLiteral("查询：一个月，全部状态"),
