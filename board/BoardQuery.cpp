@@ -40,6 +40,12 @@ QString BoardQuery::sortText(BoardSort sort) {
     return sort == BoardSort::Region ? QStringLiteral("区域") : QStringLiteral("单据编号");
 }
 
+QString BoardQuery::orderBy(const Dialect& dialect, BoardSort sort) {
+    // Order numbers are digits, where pinyin and character order agree: the everyday board sort keeps
+    // the plain key and costs nothing more.
+    return sort == BoardSort::Region ? dialect.displayOrder(sortText(sort)) : sortText(sort);
+}
+
 std::optional<BoardSort> BoardQuery::sortFromText(const QString& text) {
     if (text == sortText(BoardSort::OrderNumber)) {
         return BoardSort::OrderNumber;
@@ -101,30 +107,35 @@ Statement BoardQuery::matching(const QString& head, const BoardSearch& search, c
 }
 
 // Every board statement ends alike: the day part, which kind of order, the grouping and the sort box.
-Statement BoardQuery::finish(Statement s, DayPart part, const QString& kindAndGroup, BoardSort sort) {
+Statement BoardQuery::finish(const Dialect& dialect, Statement s, DayPart part, const QString& kindAndGroup,
+                             BoardSort sort) {
     s.sql += dayPartClause(part);
-    s.sql += kindAndGroup + sortText(sort);
+    s.sql += kindAndGroup + orderBy(dialect, sort);
     return s;
 }
 
-Statement BoardQuery::refresh(const QDate& businessDay, DayPart part, BoardSort sort) {
-    return finish(onDay(kBoardColumns + QStringLiteral(" from 产品销售开票"), businessDay), part,
+Statement BoardQuery::refresh(const Dialect& dialect, const QDate& businessDay, DayPart part,
+                              BoardSort sort) {
+    return finish(dialect, onDay(kBoardColumns + QStringLiteral(" from 产品销售开票"), businessDay), part,
                   kDelivery + kBoardGroup, sort);
 }
 
-Statement BoardQuery::search(const BoardSearch& search, const QDate& businessDay, DayPart part,
-                             BoardSort sort) {
-    return finish(matching(kBoardColumns + QStringLiteral(" from 产品销售开票"), search, businessDay), part,
+Statement BoardQuery::search(const Dialect& dialect, const BoardSearch& search, const QDate& businessDay,
+                             DayPart part, BoardSort sort) {
+    return finish(dialect,
+                  matching(kBoardColumns + QStringLiteral(" from 产品销售开票"), search, businessDay), part,
                   kDelivery + kBoardGroup, sort);
 }
 
-Statement BoardQuery::dineInRefresh(const QDate& businessDay, DayPart part, BoardSort sort) {
-    return finish(onDay(kDineInRefreshColumns, businessDay), part, kDineIn + kDineInGroup, sort);
+Statement BoardQuery::dineInRefresh(const Dialect& dialect, const QDate& businessDay, DayPart part,
+                                    BoardSort sort) {
+    return finish(dialect, onDay(kDineInRefreshColumns, businessDay), part, kDineIn + kDineInGroup, sort);
 }
 
-Statement BoardQuery::dineInSearch(const BoardSearch& search, const QDate& businessDay, DayPart part,
-                                   BoardSort sort) {
-    return finish(matching(kDineInSearchColumns + QStringLiteral(" from 产品销售开票"), search, businessDay),
+Statement BoardQuery::dineInSearch(const Dialect& dialect, const BoardSearch& search,
+                                   const QDate& businessDay, DayPart part, BoardSort sort) {
+    return finish(dialect,
+                  matching(kDineInSearchColumns + QStringLiteral(" from 产品销售开票"), search, businessDay),
                   part, kDineIn + kDineInGroup, sort);
 }
 

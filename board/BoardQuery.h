@@ -31,21 +31,24 @@ struct BoardSearch {
 class BoardQuery {
   public:
     // The board after an order was saved or changed: the business day, the day part and the sort only.
-    static Statement refresh(const QDate& businessDay, DayPart part, BoardSort sort);
+    static Statement refresh(const Dialect& dialect, const QDate& businessDay, DayPart part, BoardSort sort);
     // The board with every condition of the filter panel.
-    static Statement search(const BoardSearch& search, const QDate& businessDay, DayPart part,
-                            BoardSort sort);
+    static Statement search(const Dialect& dialect, const BoardSearch& search, const QDate& businessDay,
+                            DayPart part, BoardSort sort);
 
     // The dine-in and counter orders (订单类型 "堂食"), for the refresh and for 查询.
-    static Statement dineInRefresh(const QDate& businessDay, DayPart part, BoardSort sort);
-    static Statement dineInSearch(const BoardSearch& search, const QDate& businessDay, DayPart part,
-                                  BoardSort sort);
+    static Statement dineInRefresh(const Dialect& dialect, const QDate& businessDay, DayPart part,
+                                   BoardSort sort);
+    static Statement dineInSearch(const Dialect& dialect, const BoardSearch& search, const QDate& businessDay,
+                                  DayPart part, BoardSort sort);
 
     // All lines of one order, for the detail grid.
     static Statement detail(const QString& orderNumber);
 
     // The sort box's texts; anything else is refused rather than put into the statement.
     static QString sortText(BoardSort sort);
+    // What the rows are ordered by: regions in pinyin order; order numbers, which are digits, as they are.
+    static QString orderBy(const Dialect& dialect, BoardSort sort);
     static std::optional<BoardSort> sortFromText(const QString& text);
 
     // " and 上下午='午餐'" and the like; nothing for the whole day. Shared with the item chart.
@@ -55,7 +58,8 @@ class BoardQuery {
     static void appendSearchConditions(Statement& s, const BoardSearch& search, const QDate& businessDay);
     static Statement onDay(const QString& head, const QDate& businessDay);
     static Statement matching(const QString& head, const BoardSearch& search, const QDate& businessDay);
-    static Statement finish(Statement s, DayPart part, const QString& kindAndGroup, BoardSort sort);
+    static Statement finish(const Dialect& dialect, Statement s, DayPart part, const QString& kindAndGroup,
+                            BoardSort sort);
 };
 
 }  // namespace lanze

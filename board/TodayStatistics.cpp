@@ -76,7 +76,8 @@ TodayFigures TodayStatistics::compute(Database& db, const QDate& businessDay) {
 QList<ItemQuantity> TodayStatistics::itemChart(Database& db, const QDate& calendarToday, DayPart part) {
     QString sql = QStringLiteral(
         "select 产品名称,sum(数量) as 数量 from 产品销售开票 where 购物日期 between :sj1 and :sj2");
-    sql += BoardQuery::dayPartClause(part) + QStringLiteral(" group by 产品名称 order by 产品名称");
+    sql += BoardQuery::dayPartClause(part) + QStringLiteral(" group by 产品名称 order by ") +
+           db.dialect().displayOrder(QStringLiteral("产品名称"));
     Query q(db, sql);
     q.bindDate(QStringLiteral("sj1"), calendarToday)
         .bindDate(QStringLiteral("sj2"), calendarToday.addDays(1));

@@ -18,8 +18,13 @@ void Regions::addUnchecked(Database& db, const QString& name) {
         .exec();
 }
 
+QString Regions::listSql(Database& db) {
+    return rows(db).listSql(QStringLiteral(" order by ") + db.dialect().displayOrder(QStringLiteral("区域")));
+}
+
 QStringList Regions::names(Database& db) {
-    Query q(db, QStringLiteral("select * from 区域 order by 区域"));
+    Query q(db, QStringLiteral("select * from 区域 order by ") +
+                    db.dialect().displayOrder(QStringLiteral("区域")));
     q.exec();
     QStringList out;
     while (q.next()) {

@@ -17,14 +17,15 @@ class Regions {
     static inline const QString kHeadOffice = QStringLiteral("总部");
 
     static TableRows rows(Database& db) { return TableRows::byRowId(db, QStringLiteral("区域")); }
-    static QString listSql(Database& db) { return rows(db).listSql(QStringLiteral(" order by 区域")); }
+    // The region window's list, in name order.
+    static QString listSql(Database& db);
 
     // "添加" of the region window: an empty name gives the refusal text and nothing is added.
     static QString add(Database& db, const QString& name);
     // The customer list's add dialog stores whatever its box holds, an empty name included.
     static void addUnchecked(Database& db, const QString& name);
 
-    // Every region in name order.
+    // Every region in name order (pinyin).
     static QStringList names(Database& db);
     // The main window's region filter: "总部" followed by every region in name order.
     static QStringList filterList(Database& db);

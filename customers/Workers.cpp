@@ -23,7 +23,8 @@ QString Workers::fill(RowValues& row, const QString& name, const QString& phone,
 }
 
 QStringList Workers::names(Database& db) {
-    Query q(db, QStringLiteral("select * from 员工列表"));
+    Query q(db, QStringLiteral("select * from 员工列表 order by ") +
+                    db.dialect().displayOrder(QStringLiteral("姓名")));
     q.exec();
     QStringList out;
     while (q.next()) {

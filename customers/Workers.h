@@ -26,7 +26,7 @@ class Workers {
     static QString fill(RowValues& row, const QString& name, const QString& phone, const QString& vehicle,
                         const QString& commissionText);
 
-    // 姓名 of every worker in table order: the main window's worker filter.
+    // 姓名 of every worker in name order (pinyin): the main window's worker filter.
     static QStringList names(Database& db);
 };
 

@@ -766,12 +766,12 @@ void Tmain::runBoard(bool withFilters) {
     const BoardSort sort = filters_->sort();
     const BoardSearch s = filters_->search();
     guarded([&] {
-        board_->load(withFilters ? BoardQuery::search(s, day, part, sort)
-                                 : BoardQuery::refresh(day, part, sort));
+        board_->load(withFilters ? BoardQuery::search(db_.dialect(), s, day, part, sort)
+                                 : BoardQuery::refresh(db_.dialect(), day, part, sort));
     });
     guarded([&] {
-        dineIn_->load(withFilters ? BoardQuery::dineInSearch(s, day, part, sort)
-                                  : BoardQuery::dineInRefresh(day, part, sort));
+        dineIn_->load(withFilters ? BoardQuery::dineInSearch(db_.dialect(), s, day, part, sort)
+                                  : BoardQuery::dineInRefresh(db_.dialect(), day, part, sort));
     });
 }
 
@@ -819,8 +819,9 @@ void Tmain::restoreColumnOrder() {
     guarded([this] {
         const QDate day = businessDay();
         board_->load(lastRunWithFilters_
-                         ? BoardQuery::search(filters_->search(), day, filters_->dayPart(), filters_->sort())
-                         : BoardQuery::refresh(day, filters_->dayPart(), filters_->sort()));
+                         ? BoardQuery::search(db_.dialect(), filters_->search(), day, filters_->dayPart(),
+                                              filters_->sort())
+                         : BoardQuery::refresh(db_.dialect(), day, filters_->dayPart(), filters_->sort()));
     });
 }
 

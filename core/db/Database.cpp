@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "core/db/DbError.h"
+#include "core/db/PinyinCollation.h"
 
 namespace lanze {
 
@@ -73,6 +74,8 @@ void Database::configureSqlite() {
     // other stations are not blocked by a writer.
     execute(QStringLiteral("pragma journal_mode=wal"));
     execute(QStringLiteral("pragma synchronous=full"));
+    // Displayed lists order their text columns in pinyin (Dialect::displayOrder).
+    registerPinyinCollation(handle());
 }
 
 Database::~Database() {

@@ -37,6 +37,17 @@ class Dialect {
         return isSQLite() ? QStringLiteral("like") : QStringLiteral("ilike");
     }
 
+    // The key a displayed list is ordered by when the column holds text: Chinese names in pinyin order
+    // (阿, 丁, 付, 李 …) as a reader looks them up, instead of by character code. Only the "order by"
+    // of a shown list takes it; comparisons (=, between, like, max) and the indexes they use keep the
+    // column's own collation. The server has ICU's Chinese collation built in; the embedded engine gets
+    // the same ICU collation registered on every connection under the name below (Database).
+    QString displayOrder(const QString& column) const {
+        return column + (isSQLite() ? QStringLiteral(" collate ") + sqlitePinyinCollation()
+                                    : QStringLiteral(" collate \"zh-x-icu\""));
+    }
+    static QString sqlitePinyinCollation() { return QStringLiteral("pinyin"); }
+
     // The engine's own address of a row, for tables that have no key of their own: "rowid" on the
     // embedded engine, "ctid" on the server. A server row updated by another station in between gets a
     // new ctid; either id may later be handed to a new row, so a change addressed by one also checks

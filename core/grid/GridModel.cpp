@@ -1,6 +1,7 @@
 #include "core/grid/GridModel.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
@@ -46,6 +47,7 @@ void GridModel::forgetQuery() {
     statement_.reset();
     fields_.reset();
     sourceOf_.clear();
+    textSource_.clear();
     totals_ = GridTotals();
     sort_.reset(int(columns_.size()));
 }
@@ -77,8 +79,11 @@ void GridModel::setQuery(Query statement) {
         }
         fields_ = QSharedPointer<const FieldIndex>::create(names);
         sourceOf_.clear();
+        textSource_.clear();
         for (const GridColumn& col : columns_) {
-            sourceOf_ << fields_->indexOf(col.field);
+            const int source = fields_->indexOf(col.field);
+            sourceOf_ << source;
+            textSource_ << (source >= 0 && rec.field(source).metaType().id() == QMetaType::QString);
         }
         // A streamed server result would be lost at the next statement: read it all now.
         rows_ = readBatch(streamed ? std::numeric_limits<int>::max() : BatchSize);
@@ -134,7 +139,7 @@ void GridModel::runRows() {
                   // Empty values come first going up and last going down, the same on both engines.
                   : statement_->wrapped(QStringLiteral("select * from ("),
                                         QStringLiteral(") lanze_grid order by %1 %2")
-                                            .arg(columns_[order.column].field,
+                                            .arg(sortKey(order.column),
                                                  order.descending ? QStringLiteral("desc nulls last")
                                                                   : QStringLiteral("asc nulls first")));
     prepareForBatches(q);
@@ -142,6 +147,17 @@ void GridModel::runRows() {
     result_ = q.release();
     atEnd_ = false;
     rows_ = readBatch(BatchSize);
+}
+
+QString GridModel::sortKey(int column) const {
+    const GridColumn& col = columns_[column];
+    // Text in pinyin order; numbers, money, dates and flags in their own. A text column the query
+    // returns as something else (a number shown as text) keeps that order: the server has no collation
+    // for numbers.
+    if (col.kind == CellKind::Text && textSource_.value(column)) {
+        return statement_->database().dialect().displayOrder(col.field);
+    }
+    return col.field;
 }
 
 bool GridModel::mustHoldWholeResult(const Query& statement) {

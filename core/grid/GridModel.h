@@ -118,6 +118,8 @@ class GridModel : public QAbstractTableModel {
     void rereadRows();  // a whole model reset; an empty grid when the statement fails
     void runRows();     // inside a model reset
     void updateTotals();
+    // What a title click orders the rows by.
+    QString sortKey(int column) const;
     static bool mustHoldWholeResult(const Query& statement);
     static void prepareForBatches(Query& statement);
     QList<QVariantList> readBatch(int limit);
@@ -131,7 +133,8 @@ class GridModel : public QAbstractTableModel {
     QSqlQuery result_;
     bool atEnd_ = true;
     QSharedPointer<const FieldIndex> fields_;
-    QList<int> sourceOf_;  // result position of each column's field, -1 when not returned
+    QList<int> sourceOf_;     // result position of each column's field, -1 when not returned
+    QList<bool> textSource_;  // whether the query returns each column's field as text
     QList<QVariantList> rows_;
     GridTotals totals_;
     QHash<int, QString> footerOverrides_;

@@ -13,6 +13,7 @@ using P = Statement::Parameter;
 
 namespace {
 const QDate kDay(2026, 12, 11);
+const Dialect kEmbedded(Engine::SQLite);
 
 const QString kColumns = QStringLiteral(
     "select 单据编号,配送工,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额 as "
@@ -27,7 +28,7 @@ const QString kGroup = QStringLiteral(
 }  // namespace
 
 TEST(BoardStatementTest, RefreshTakesBusinessDayDayPartAndSortOnly) {
-    const Statement s = BoardQuery::refresh(kDay, DayPart::Night, BoardSort::OrderNumber);
+    const Statement s = BoardQuery::refresh(kEmbedded, kDay, DayPart::Night, BoardSort::OrderNumber);
     EXPECT_EQ(s.sql, kColumns +
                          QStringLiteral(
                              " from 产品销售开票 where 购物日期=:rq and 上下午='夜宵' and ((订单类型='外卖') "
@@ -35,9 +36,9 @@ TEST(BoardStatementTest, RefreshTakesBusinessDayDayPartAndSortOnly) {
                          kGroup + QStringLiteral("单据编号"));
     EXPECT_EQ(s.parameters, (QList<P>{{QStringLiteral("rq"), P::Kind::Date, kDay}}));
 
-    const Statement all = BoardQuery::refresh(kDay, DayPart::AllDay, BoardSort::Region);
+    const Statement all = BoardQuery::refresh(kEmbedded, kDay, DayPart::AllDay, BoardSort::Region);
     EXPECT_FALSE(all.sql.contains(QStringLiteral("上下午")));
-    EXPECT_TRUE(all.sql.endsWith(QStringLiteral("order by 区域")));
+    EXPECT_TRUE(all.sql.endsWith(QStringLiteral("order by 区域 collate pinyin")));
 }
 
 TEST(BoardStatementTest, SearchAppendsOneClausePerChosenCondition) {
@@ -48,13 +49,13 @@ TEST(BoardStatementTest, SearchAppendsOneClausePerChosenCondition) {
     f.region = QStringLiteral("总部");
     f.worker = QStringLiteral("李四");
     f.state = StateFilter::DispatchedUnpaid;
-    const Statement s = BoardQuery::search(f, kDay, DayPart::Noon, BoardSort::Region);
+    const Statement s = BoardQuery::search(kEmbedded, f, kDay, DayPart::Noon, BoardSort::Region);
     EXPECT_EQ(s.sql, kColumns +
                          QStringLiteral(
                              " from 产品销售开票 where 1=1 and 购物日期 between :rq1 and :rq2 and 区域=:区域 "
                              "and 配送工=:配送工 and 交款完毕=:wb1 and 发货完毕=:wb2 and 上下午='午餐' and "
                              "((订单类型='外卖') or (订单类型 is null) or (订单类型=''))") +
-                         kGroup + QStringLiteral("区域"));
+                         kGroup + QStringLiteral("区域 collate pinyin"));
     EXPECT_EQ(s.parameters, (QList<P>{{QStringLiteral("rq1"), P::Kind::Date, f.from},
                                       {QStringLiteral("rq2"), P::Kind::Date, f.to},
                                       {QStringLiteral("区域"), P::Kind::Text, QStringLiteral("总部")},
@@ -63,7 +64,8 @@ TEST(BoardStatementTest, SearchAppendsOneClausePerChosenCondition) {
                                       {QStringLiteral("wb2"), P::Kind::YesNo, true}}));
 
     // Today's business with nothing else chosen: the business day and no state clause.
-    const Statement plain = BoardQuery::search(BoardSearch{}, kDay, DayPart::AllDay, BoardSort::OrderNumber);
+    const Statement plain =
+        BoardQuery::search(kEmbedded, BoardSearch{}, kDay, DayPart::AllDay, BoardSort::OrderNumber);
     EXPECT_EQ(plain.sql,
               kColumns +
                   QStringLiteral(" from 产品销售开票 where 1=1 and 购物日期=:rq and ((订单类型='外卖') or "
@@ -73,13 +75,14 @@ TEST(BoardStatementTest, SearchAppendsOneClausePerChosenCondition) {
 }
 
 TEST(BoardStatementTest, DineInListTakesOnlyDineInOrders) {
-    const Statement r = BoardQuery::dineInRefresh(kDay, DayPart::Afternoon, BoardSort::OrderNumber);
+    const Statement r =
+        BoardQuery::dineInRefresh(kEmbedded, kDay, DayPart::Afternoon, BoardSort::OrderNumber);
     EXPECT_TRUE(r.sql.contains(QStringLiteral(
         " from 产品销售开票 where 购物日期=:rq and 上下午='晚餐' and 订单类型='堂食' group by")));
     EXPECT_FALSE(r.sql.contains(QStringLiteral("is null")));
     BoardSearch f;
     f.state = StateFilter::NotDispatchedPaid;
-    const Statement s = BoardQuery::dineInSearch(f, kDay, DayPart::AllDay, BoardSort::OrderNumber);
+    const Statement s = BoardQuery::dineInSearch(kEmbedded, f, kDay, DayPart::AllDay, BoardSort::OrderNumber);
     EXPECT_TRUE(s.sql.contains(
         QStringLiteral(" from 产品销售开票 where 1=1 and 购物日期=:rq and 交款完毕=:wb1 and 发货完毕=:wb2 "
                        "and 订单类型='堂食' group by")));
@@ -162,14 +165,14 @@ class BoardQueryRunTest : public lanze::test::StoreTest {
 };
 
 TEST_P(BoardQueryRunTest, RefreshShowsOneRowPerDeliveryOrderOfTheDayAndPart) {
-    EXPECT_EQ(numbers(BoardQuery::refresh(kDay, DayPart::AllDay, BoardSort::OrderNumber)),
+    EXPECT_EQ(numbers(BoardQuery::refresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::OrderNumber)),
               (QStringList{"202612110001", "202612110002", "202612110003", "202612110004"}));
-    EXPECT_EQ(numbers(BoardQuery::refresh(kDay, DayPart::Noon, BoardSort::OrderNumber)),
+    EXPECT_EQ(numbers(BoardQuery::refresh(db().dialect(), kDay, DayPart::Noon, BoardSort::OrderNumber)),
               (QStringList{"202612110001", "202612110004"}));
-    EXPECT_EQ(numbers(BoardQuery::refresh(kDay, DayPart::Night, BoardSort::OrderNumber)),
+    EXPECT_EQ(numbers(BoardQuery::refresh(db().dialect(), kDay, DayPart::Night, BoardSort::OrderNumber)),
               QStringList{"202612110003"});
 
-    Query q = BoardQuery::refresh(kDay, DayPart::Noon, BoardSort::OrderNumber).run(db());
+    Query q = BoardQuery::refresh(db().dialect(), kDay, DayPart::Noon, BoardSort::OrderNumber).run(db());
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.number(QStringLiteral("份数")), 5);
     EXPECT_EQ(q.money(QStringLiteral("应付货款")), Money::fromYuan(20));
@@ -189,13 +192,15 @@ TEST_P(BoardQueryRunTest, SearchFiltersByStateRegionWorkerAndDates) {
           Case{StateFilter::DispatchedPaid, {"202612110003"}}}) {
         BoardSearch f;
         f.state = c.state;
-        EXPECT_EQ(numbers(BoardQuery::search(f, kDay, DayPart::AllDay, BoardSort::OrderNumber)), c.expected)
+        EXPECT_EQ(
+            numbers(BoardQuery::search(db().dialect(), f, kDay, DayPart::AllDay, BoardSort::OrderNumber)),
+            c.expected)
             << int(c.state);
     }
     BoardSearch f;
     f.region = QStringLiteral("西城区");
     f.worker = QStringLiteral("李四");
-    EXPECT_EQ(numbers(BoardQuery::search(f, kDay, DayPart::AllDay, BoardSort::OrderNumber)),
+    EXPECT_EQ(numbers(BoardQuery::search(db().dialect(), f, kDay, DayPart::AllDay, BoardSort::OrderNumber)),
               QStringList{"202612110002"});
 
     BoardSearch range;
@@ -203,16 +208,44 @@ TEST_P(BoardQueryRunTest, SearchFiltersByStateRegionWorkerAndDates) {
     range.from = kDay.addDays(-1);
     range.to = kDay;
     range.region = QStringLiteral("东城区");
-    EXPECT_EQ(numbers(BoardQuery::search(range, kDay, DayPart::Noon, BoardSort::OrderNumber)),
+    EXPECT_EQ(numbers(BoardQuery::search(db().dialect(), range, kDay, DayPart::Noon, BoardSort::OrderNumber)),
               (QStringList{"202612100001", "202612110001", "202612110004"}));
 }
 
+TEST_P(BoardQueryRunTest, RegionSortPutsRegionsInPinyinOrder) {
+    FixtureOrder o;
+    o.day = kDay;
+    for (const auto& [number, region] : {std::pair{"202612110007", "朝阳区"}, {"202612110008", "大兴区"}}) {
+        o.number = QString::fromUtf8(number);
+        o.region = QString::fromUtf8(region);
+        lanze::test::addOrder(db(), o);
+    }
+    auto regions = [this](const Statement& s) {
+        Query q = s.run(db());
+        QStringList out;
+        while (q.next()) {
+            if (out.isEmpty() || out.last() != q.text(QStringLiteral("区域"))) {
+                out << q.text(QStringLiteral("区域"));
+            }
+        }
+        return out;
+    };
+    const QStringList inPinyin{"朝阳区", "大兴区", "东城区", "西城区"};
+    EXPECT_EQ(regions(BoardQuery::refresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::Region)),
+              inPinyin);
+    EXPECT_EQ(
+        regions(BoardQuery::search(db().dialect(), BoardSearch{}, kDay, DayPart::AllDay, BoardSort::Region)),
+        inPinyin);
+}
+
 TEST_P(BoardQueryRunTest, DineInOrdersShowOnlyInTheDineInList) {
-    EXPECT_EQ(numbers(BoardQuery::dineInRefresh(kDay, DayPart::AllDay, BoardSort::OrderNumber)),
+    EXPECT_EQ(
+        numbers(BoardQuery::dineInRefresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::OrderNumber)),
+        QStringList{"202612110005"});
+    EXPECT_EQ(numbers(BoardQuery::dineInSearch(db().dialect(), BoardSearch{}, kDay, DayPart::Noon,
+                                               BoardSort::Region)),
               QStringList{"202612110005"});
-    EXPECT_EQ(numbers(BoardQuery::dineInSearch(BoardSearch{}, kDay, DayPart::Noon, BoardSort::Region)),
-              QStringList{"202612110005"});
-    EXPECT_FALSE(numbers(BoardQuery::refresh(kDay, DayPart::AllDay, BoardSort::OrderNumber))
+    EXPECT_FALSE(numbers(BoardQuery::refresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::OrderNumber))
                      .contains(QStringLiteral("202612110005")));
 }
 
@@ -222,12 +255,14 @@ TEST_P(BoardQueryRunTest, OrderWithAnEmptyTypeShowsOnTheBoardLikeOneWithoutAType
     o.number = QStringLiteral("202612110006");
     o.type = QStringLiteral("");  // empty text, not null
     lanze::test::addOrder(db(), o);
-    EXPECT_TRUE(
-        numbers(BoardQuery::refresh(kDay, DayPart::AllDay, BoardSort::OrderNumber)).contains(o.number));
-    EXPECT_TRUE(numbers(BoardQuery::search(BoardSearch{}, kDay, DayPart::Noon, BoardSort::OrderNumber))
+    EXPECT_TRUE(numbers(BoardQuery::refresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::OrderNumber))
+                    .contains(o.number));
+    EXPECT_TRUE(numbers(BoardQuery::search(db().dialect(), BoardSearch{}, kDay, DayPart::Noon,
+                                           BoardSort::OrderNumber))
                     .contains(o.number));
     EXPECT_FALSE(
-        numbers(BoardQuery::dineInRefresh(kDay, DayPart::AllDay, BoardSort::OrderNumber)).contains(o.number));
+        numbers(BoardQuery::dineInRefresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::OrderNumber))
+            .contains(o.number));
 }
 
 TEST_P(BoardQueryRunTest, DetailListsTheOrdersLinesInSavedOrder) {

@@ -9,19 +9,19 @@ using namespace lanze::test;
 
 class MainWindowDataTest : public StoreTest {};
 
-TEST_P(MainWindowDataTest, RegionsStartWithHeadOfficeThenInOrder) {
-    for (const char* r : {"西城", "东城", "北苑"}) {
+TEST_P(MainWindowDataTest, FilterListsShowRegionsAndWorkersInPinyinOrder) {
+    for (const char* r : {"西城", "东城", "北苑", "朝阳"}) {
         Query(db(), QStringLiteral("insert into 区域 (区域) values (:区域)"))
             .bindText(QStringLiteral("区域"), QString::fromUtf8(r))
             .exec();
     }
-    const QStringList regions = MainWindowData::regions(db());
-    ASSERT_EQ(regions.size(), 4);
-    EXPECT_EQ(regions.first(), QStringLiteral("总部"));
-    QStringList rest = regions.mid(1);
-    QStringList sorted = rest;
-    sorted.sort();
-    EXPECT_EQ(rest, sorted);
+    EXPECT_EQ(MainWindowData::regions(db()), (QStringList{"总部", "北苑", "朝阳", "东城", "西城"}));
+    for (const char* w : {"王五", "李四", "张三", "阿明"}) {
+        Query(db(), QStringLiteral("insert into 员工列表 (姓名) values (:姓名)"))
+            .bindText(QStringLiteral("姓名"), QString::fromUtf8(w))
+            .exec();
+    }
+    EXPECT_EQ(MainWindowData::staffNames(db()), (QStringList{"阿明", "李四", "王五", "张三"}));
 }
 
 TEST_P(MainWindowDataTest, ColourFlagRoundTrips) {

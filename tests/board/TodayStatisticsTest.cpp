@@ -78,4 +78,10 @@ TEST_P(TodayStatisticsTest, ItemChartCoversTodayAndTomorrowForTheDayPart) {
               (QList<ItemQuantity>{{"米饭", 5}}));
 }
 
+TEST_P(TodayStatisticsTest, ItemChartNamesTheItemsInPinyinOrder) {
+    add("D1", kDay, true, true, "现金", "5", {{"啤酒", 1}, {"炒饭", 2}, {"白粥", 3}, {"鸡蛋", 4}});
+    EXPECT_EQ(TodayStatistics::itemChart(db(), kDay, DayPart::AllDay),
+              (QList<ItemQuantity>{{"白粥", 3}, {"炒饭", 2}, {"鸡蛋", 4}, {"啤酒", 1}}));
+}
+
 INSTANTIATE_ENGINES(TodayStatisticsTest);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTest>
@@ -243,6 +244,43 @@ TEST_P(CustomerLookups, RegionsRefuseAnEmptyNameWhileTheQuickAddAcceptsIt) {
     click(&quick, "确定");
     EXPECT_FALSE(quick.isVisible());
     EXPECT_EQ(Regions::names(db()), (QStringList{"", "城东"}));
+}
+
+TEST_P(CustomerLookups, ListsAndFiltersShowNamesInPinyinOrder) {
+    auto shownColumn = [](const RecordListWindow& list, int column) {
+        QStringList values;
+        const GridModel* m = list.grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            values << m->index(r, column).data().toString();
+        }
+        return values;
+    };
+    for (const char* r : {"东城区", "丰台区", "大兴区", "开发区", "朝阳区"}) {
+        Regions::add(db(), QString::fromUtf8(r));
+    }
+    const QStringList regionsInPinyin{"朝阳区", "大兴区", "东城区", "丰台区", "开发区"};
+    Tqvyu_shezhi regions(db());
+    regions.show();
+    EXPECT_EQ(shownColumn(regions, 1), regionsInPinyin);
+    EXPECT_EQ(Regions::filterList(db()), QStringList{"总部"} + regionsInPinyin);
+
+    for (const char* w : {"丁", "于", "付", "张", "李", "王", "阿"}) {
+        Query(db(), "insert into 员工列表 (姓名) values (:姓名)")
+            .bindText("姓名", QString::fromUtf8(w))
+            .exec();
+    }
+    const QStringList workersInPinyin{"阿", "丁", "付", "李", "王", "于", "张"};
+    EXPECT_EQ(Workers::names(db()), workersInPinyin);
+    // The worker list comes in table order; a click on the 姓名 title sorts it.
+    Tpeisongyuan_list workers(db());
+    workers.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workers));
+    EXPECT_EQ(shownColumn(workers, 1), (QStringList{"丁", "于", "付", "张", "李", "王", "阿"}));
+    QHeaderView* header = workers.grid()->view()->horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+    EXPECT_EQ(shownColumn(workers, 1), workersInPinyin);
 }
 
 TEST_P(CustomerLookups, TheMainWindowOpensTheListsWithTheirLongLivedEditors) {

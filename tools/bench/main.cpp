@@ -119,27 +119,31 @@ std::vector<Case> cases(Database& db, const QDate& day) {
             monthWorker.worker = q.text(QStringLiteral("姓名"));
         }
     }
+    const Dialect dialect = db.dialect();
     auto next = std::make_shared<int>(0);
     return {
         {QStringLiteral("看板刷新（全天，含堂食列表）"),
          [=] {
-             return run(BoardQuery::refresh(day, DayPart::AllDay, BoardSort::OrderNumber)) +
-                    run(BoardQuery::dineInRefresh(day, DayPart::AllDay, BoardSort::OrderNumber));
+             return run(BoardQuery::refresh(dialect, day, DayPart::AllDay, BoardSort::OrderNumber)) +
+                    run(BoardQuery::dineInRefresh(dialect, day, DayPart::AllDay, BoardSort::OrderNumber));
          }},
         {QStringLiteral("看板刷新（全天，按区域排序）"),
          [=] {
-             return run(BoardQuery::refresh(day, DayPart::AllDay, BoardSort::Region)) +
-                    run(BoardQuery::dineInRefresh(day, DayPart::AllDay, BoardSort::Region));
+             return run(BoardQuery::refresh(dialect, day, DayPart::AllDay, BoardSort::Region)) +
+                    run(BoardQuery::dineInRefresh(dialect, day, DayPart::AllDay, BoardSort::Region));
          }},
         {QStringLiteral("看板刷新（中午）"),
-         [=] { return run(BoardQuery::refresh(day, DayPart::Noon, BoardSort::OrderNumber)); }},
+         [=] { return run(BoardQuery::refresh(dialect, day, DayPart::Noon, BoardSort::OrderNumber)); }},
         {QStringLiteral("查询：一个月，全部状态"),
          [=] {
-             return run(BoardQuery::search(month, day, DayPart::AllDay, BoardSort::OrderNumber)) +
-                    run(BoardQuery::dineInSearch(month, day, DayPart::AllDay, BoardSort::OrderNumber));
+             return run(BoardQuery::search(dialect, month, day, DayPart::AllDay, BoardSort::OrderNumber)) +
+                    run(BoardQuery::dineInSearch(dialect, month, day, DayPart::AllDay,
+                                                 BoardSort::OrderNumber));
          }},
         {QStringLiteral("查询：一个月，工作人员+已派工已收款"),
-         [=] { return run(BoardQuery::search(monthWorker, day, DayPart::AllDay, BoardSort::Region)); }},
+         [=] {
+             return run(BoardQuery::search(dialect, monthWorker, day, DayPart::AllDay, BoardSort::Region));
+         }},
         {QStringLiteral("订单明细"),
          [=] {
              if (numbers.isEmpty()) {

@@ -50,6 +50,30 @@ TEST_P(GridModelTest, TitleClicksCycleMarkersAndReturnToQueryOrder) {
     EXPECT_EQ(model.headerData(Customer, Qt::Horizontal).toString(), QStringLiteral("客户姓名"));
 }
 
+TEST_P(GridModelTest, TitleSortPutsChineseTextInPinyinOrderAndNumbersInTheirOwn) {
+    // 序号 order is neither the pinyin nor the character-code order of the names.
+    const std::vector<std::pair<int, QString>> rows = {{9, "丁"}, {10, "于"}, {2, "付"}, {11, "张"},
+                                                       {1, "李"}, {3, "王"},  {20, "阿"}};
+    for (const auto& [number, name] : rows) {
+        insert(number, name, QStringLiteral("1"), 1, false, false);
+    }
+    QList<GridColumn> cols = columns();
+    // A number the query returns shown as text still sorts as a number (and the server takes no
+    // collation for it).
+    cols << GridColumn(QStringLiteral("序号"), QStringLiteral("序号"), CellKind::Text);
+    const int numberColumn = int(cols.size()) - 1;
+    GridModel model;
+    model.setColumns(cols);
+    model.setQuery(query());
+
+    ASSERT_TRUE(model.clickTitle(Customer));
+    EXPECT_EQ(shown(model, Customer), QStringList({"阿", "丁", "付", "李", "王", "于", "张"}));
+    ASSERT_TRUE(model.clickTitle(Customer));
+    EXPECT_EQ(shown(model, Customer), QStringList({"张", "于", "王", "李", "付", "丁", "阿"}));
+    ASSERT_TRUE(model.clickTitle(numberColumn));
+    EXPECT_EQ(shown(model, numberColumn), QStringList({"1", "2", "3", "9", "10", "11", "20"}));
+}
+
 TEST_P(GridModelTest, MemoAndUnsortableColumnsIgnoreTitleClicks) {
     insertFour();
     QList<GridColumn> cols = columns();
