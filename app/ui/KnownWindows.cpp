@@ -11,6 +11,8 @@
 #include "customers/ui/Tpeisongyuan_add.h"
 #include "customers/ui/Tpeisongyuan_list.h"
 #include "customers/ui/Tqvyu_shezhi.h"
+#include "membership/ui/TFchongzhi_jilu.h"
+#include "membership/ui/TFzhanghu_chongzhi.h"
 #include "orders/ui/TFkouwei_bianji.h"
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
@@ -39,7 +41,13 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     if (TDM* dm = TDM::instance()) {
         windows.add(QStringLiteral("TFdianming_shezhi"),
                     [dm](QWidget* parent) { return new TFdianming_shezhi(*dm, parent); });
+        // The top-up dialog reads its receipt template from the store folder.
+        windows.add(QStringLiteral("TFzhanghu_chongzhi"), [dm, &db](QWidget* parent) {
+            return new TFzhanghu_chongzhi(db, dm->storeDir(), parent);
+        });
     }
+    windows.add(QStringLiteral("TFchongzhi_jilu"),
+                [&db](QWidget* parent) { return new TFchongzhi_jilu(db, parent); });
 
     // Lookup tables. The two list windows use the program's long-lived editors.
     windows.add(QStringLiteral("TFkhlx_add"), [](QWidget* parent) { return new TFkhlx_add(parent); });
