@@ -15,8 +15,8 @@
 #include "membership/MemberCardReceipt.h"
 #include "membership/ui/TFchongzhi_jilu.h"
 #include "membership/ui/TFzhanghu_chongzhi.h"
-#include "tests/core/report/PdfProbe.h"
 #include "tests/membership/MembershipFixture.h"
+#include "tests/support/PdfProbe.h"
 #include "tests/support/WindowDriver.h"
 
 using namespace lanze;

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PdfProbe.h"
 #include "core/report/ReportTemplates.h"
 #include "core/report/SampleReportData.h"
 #include "core/store/StoreCreator.h"
+#include "tests/support/PdfProbe.h"
 
 using namespace lanze;
 using lanze::test::PdfProbe;

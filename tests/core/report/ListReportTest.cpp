@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
-#include "PdfProbe.h"
 #include "core/report/ListReport.h"
+#include "tests/support/PdfProbe.h"
 
 using namespace lanze;
 using lanze::test::PdfProbe;

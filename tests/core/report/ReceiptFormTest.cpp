@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
-#include "PdfProbe.h"
 #include "core/report/ReceiptForm.h"
 #include "core/report/SampleReportData.h"
+#include "tests/support/PdfProbe.h"
 
 using namespace lanze;
 using lanze::test::PdfProbe;

@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "PdfProbe.h"
 #include "core/report/TemplateParser.h"
 #include "core/report/print/ReportPrinting.h"
+#include "tests/support/PdfProbe.h"
 
 using namespace lanze;
 using lanze::test::PdfProbe;
