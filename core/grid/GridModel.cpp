@@ -18,7 +18,6 @@ GridModel::~GridModel() = default;
 void GridModel::setColumns(const QList<GridColumn>& columns) {
     beginResetModel();
     columns_ = columns;
-    footerOverrides_.clear();
     forgetQuery();
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
@@ -47,6 +46,8 @@ void GridModel::forgetQuery() {
     fields_.reset();
     sourceOf_.clear();
     totals_ = GridTotals();
+    // A figure the window worked out belongs to the rows it was worked out for.
+    footerOverrides_.clear();
     sort_.reset(int(columns_.size()));
 }
 
