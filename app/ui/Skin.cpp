@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QFile>
 
+// The shipped skin draws the arrows of drop-downs and number boxes with pictures from the program's
+// resources (":/skin/…"), which a skin file in any store folder may name.
+static void registerSkinResource() {
+    Q_INIT_RESOURCE(skin);
+}
+
 namespace lanze {
 
 bool Skin::switchOn(const QString& file) {
@@ -10,6 +16,7 @@ bool Skin::switchOn(const QString& file) {
     if (!f.open(QIODevice::ReadOnly)) {
         return false;
     }
+    registerSkinResource();
     qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
     return true;
 }

@@ -48,6 +48,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/DateDisplay.h"
 #include "core/ui/Guarded.h"
+#include "core/ui/PhoneBox.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
 #include "signin/SignIn.h"
@@ -156,6 +157,10 @@ QAction* Tmain::makeAction(int row) {
 
 void Tmain::runCommand(const MainCommand& cmd) {
     try {
+        if (cmd.action == A::QuickOrderByPhone) {
+            // The box shows the number as it keys the order window and finds the customer.
+            phoneEdit_->setText(phoneEdit_->number());
+        }
         if (!isOpen(cmd)) {
             Messages::current().info(MainCommands::notYetOpen(cmd));
             return;
@@ -280,7 +285,7 @@ void Tmain::buildBody() {
     quickBox_->setObjectName(QStringLiteral("快速手工开单"));
     auto* quick = new QGridLayout(quickBox_);
     phoneLabel_ = new QLabel(QStringLiteral("电话号码："), quickBox_);
-    phoneEdit_ = new QLineEdit(quickBox_);
+    phoneEdit_ = new PhoneBox(quickBox_);
     phoneEdit_->setObjectName(QStringLiteral("phoneNumber"));
     QPushButton* byPhone = makeButton(A::QuickOrderByPhone, quickBox_);
     codeEdit_ = new QLineEdit(quickBox_);
@@ -301,8 +306,11 @@ void Tmain::buildBody() {
     left->addWidget(makeButton(A::SystemSettingsThird, body));
     left->addStretch();
     auto* leftBox = new QWidget(body);
+    left->setContentsMargins(0, 0, 0, 0);  // the body's own margin is enough
     leftBox->setLayout(left);
-    leftBox->setFixedWidth(250);
+    // As wide as its contents ask, in whatever fonts the skin gives them: the quick-order box keeps a
+    // whole phone number in sight, also when the window is narrow.
+    leftBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     columns->addWidget(leftBox);
 
     // Right: the button bar, the filter panel, the board's pages and the bottom bar.
@@ -847,6 +855,10 @@ void Tmain::setColourDisplay(bool on) {
 }
 
 // ---- skin, drawer, birthdays, closing ----
+
+QString Tmain::quickOrderPhone() const {
+    return phoneEdit_->number();
+}
 
 QString Tmain::skinCaption() const {
     return skinButton_->text();

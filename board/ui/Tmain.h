@@ -29,6 +29,7 @@ class Database;
 class DateDisplay;
 class ItemChartPage;
 class OrderListPage;
+class PhoneBox;
 class StoreChangeWatcher;
 class TodayPanel;
 class WindowRegistry;
@@ -82,6 +83,10 @@ class Tmain : public QMainWindow {
     bool isOpen(const MainCommand& command) const;
     // The board's and the dine-in list's rows as the commands take them.
     BoardRows boardRows() const;
+
+    // The quick-order box's number as its 开单 opens the order window, normalised (PhoneNumber); 开单
+    // puts it back into the box in that form.
+    QString quickOrderPhone() const;
 
     // Commands of the operator windows.
     void openOperatorList();
@@ -167,7 +172,7 @@ class Tmain : public QMainWindow {
     TodayPanel* today_ = nullptr;
     QGroupBox* quickBox_ = nullptr;
     QLabel* phoneLabel_ = nullptr;
-    QLineEdit* phoneEdit_ = nullptr;
+    PhoneBox* phoneEdit_ = nullptr;
     QLineEdit* codeEdit_ = nullptr;
     QCheckBox* showFilters_ = nullptr;
     BoardFilterPanel* filters_ = nullptr;

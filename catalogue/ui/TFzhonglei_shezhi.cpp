@@ -32,6 +32,7 @@ TFzhonglei_shezhi::TFzhonglei_shezhi(Database& db, QWidget* parent)
     top()->addLayout(row);
     connect(name_, &QLineEdit::textEdited, this, [this] { touchRow(); });
     setPositionField(QStringLiteral("种类"));
+    setNameColumn(LookupName(QStringLiteral("种类"), QStringLiteral("业务类别")));
 
     add_ = addButton(QStringLiteral("添加"), [this] {
         beginInsert();

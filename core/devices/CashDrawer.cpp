@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
 
 #include "core/devices/DeviceError.h"
+#include "core/devices/SystemErrorText.h"
 
 namespace lanze {
 
@@ -28,18 +28,12 @@ QString CashDrawer::devicePath(const QString& port) {
     return (parallel ? QStringLiteral("/dev/lp%1") : QStringLiteral("/dev/ttyS%1")).arg(index);
 }
 
-QString CashDrawer::failureText(const QString& systemMessage) {
+QString CashDrawer::failureText(int error) {
+    // A line feed, not a lone carriage return: the error box starts the reason on a line of its own
+    // instead of running it on after the fixed text.
     return QStringLiteral("开钱箱出错！请检查连接，没有钱箱请将系统设置的“钱箱接口”选择成空的。") +
-           QChar(13) + systemMessage;
+           QLatin1Char('\n') + SystemErrorText::reason(error);
 }
-
-namespace {
-
-QString systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-}  // namespace
 
 bool CashDrawer::open(const QString& port) {
     if (port.trimmed().isEmpty()) {
@@ -51,7 +45,7 @@ bool CashDrawer::open(const QString& port) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        throw DeviceError(failureText(systemMessage(errno)));
+        throw DeviceError(failureText(errno));
     }
     const QByteArray command = pulseCommand();
     qsizetype written = 0;
@@ -63,12 +57,12 @@ bool CashDrawer::open(const QString& port) {
         if (n <= 0) {
             const int error = n < 0 ? errno : EIO;
             ::close(fd);
-            throw DeviceError(failureText(systemMessage(error)));
+            throw DeviceError(failureText(error));
         }
         written += n;
     }
     if (::close(fd) != 0) {
-        throw DeviceError(failureText(systemMessage(errno)));
+        throw DeviceError(failureText(errno));
     }
     return true;
 }

@@ -22,7 +22,9 @@ class CashDrawer {
     // never a new file. Throws DeviceError with the text the error box shows.
     static bool open(const QString& port);
 
-    static QString failureText(const QString& systemMessage);
+    // The error box's text for a system error number: the fixed text, a line break, and the reason in
+    // the operator's words (SystemErrorText).
+    static QString failureText(int error);
 };
 
 }  // namespace lanze

@@ -19,7 +19,6 @@ GridModel::~GridModel() = default;
 void GridModel::setColumns(const QList<GridColumn>& columns) {
     beginResetModel();
     columns_ = columns;
-    footerOverrides_.clear();
     forgetQuery();
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
@@ -49,6 +48,8 @@ void GridModel::forgetQuery() {
     sourceOf_.clear();
     textSource_.clear();
     totals_ = GridTotals();
+    // A figure the window worked out belongs to the rows it was worked out for.
+    footerOverrides_.clear();
     sort_.reset(int(columns_.size()));
 }
 

@@ -76,7 +76,8 @@ class GridModel : public QAbstractTableModel {
     qint64 totalRows() const;
 
     QString footerText(int column) const;
-    // Replaces a column's footer by a caption (a figure the window works out itself).
+    // Replaces a column's footer by a caption (a figure the window works out itself) for the rows shown:
+    // emptying the grid or giving it another query drops it, so it never stays under other rows.
     void setFooterText(int column, const QString& text);
     const GridTotals& totals() const { return totals_; }
 

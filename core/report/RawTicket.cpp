@@ -6,10 +6,9 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 
 #include "core/devices/CashDrawer.h"
-
+#include "core/devices/SystemErrorText.h"
 #include "core/text/Gbk.h"
 
 namespace lanze {
@@ -51,7 +50,7 @@ QByteArray RawTicket::compose(const RawTicketValues& v) {
 namespace {
 
 QString ioError(const QString& port, int error) {
-    return QStringLiteral("输入/输出错误：%1（%2）").arg(port, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("输入/输出错误：%1（%2）").arg(port, SystemErrorText::reason(error));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ void RecordEditor::confirm() {
     RowEdit edit = *edit_;
     edit.values() = values;
     try {
+        if (name_.isSet() && !name_.approve(*rows_, values.text(name_.column()), edit.identity())) {
+            return;
+        }
         write(*rows_, edit);
     } catch (const RowChangedElsewhere& e) {
         // The row is not what the editor was given: nothing was written, and editing it again needs the

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "core/records/LookupName.h"
 #include "core/records/RowEdit.h"
 
 namespace lanze {
@@ -11,7 +12,8 @@ namespace lanze {
 // one with its values) with begin(), then shows it. The editor's controls show the row's values;
 // "确定" reads them back, writes the row (one statement, unless the editor writes more) and closes;
 // closing it in any other way writes nothing. Bad input gives its message, writes nothing and leaves
-// the editor open.
+// the editor open. An editor of a lookup list declares its name column: a blank name is refused and a
+// name another row holds is written only once the operator confirms it.
 class RecordEditor : public QDialog {
     Q_OBJECT
   public:
@@ -27,6 +29,8 @@ class RecordEditor : public QDialog {
     void confirm();
 
   protected:
+    void setNameColumn(const LookupName& name) { name_ = name; }
+
     // Shows the row's values in the controls.
     virtual void load(const RowValues& values) = 0;
     // Reads the controls into the row's values; returns the refusal text for bad input, else empty.
@@ -42,6 +46,7 @@ class RecordEditor : public QDialog {
     std::optional<TableRows> rows_;
     std::optional<RowEdit> edit_;
     std::optional<RowValues> written_;
+    LookupName name_;
 };
 
 }  // namespace lanze

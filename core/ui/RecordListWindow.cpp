@@ -137,6 +137,11 @@ bool RecordListWindow::postPending(const std::function<void(RowEdit&)>& writer) 
         Messages::current().warning(refusal);
         return false;
     }
+    // An edit that leaves the name alone (a sort number typed into the grid) has nothing to check.
+    const bool named = edit.isInsert() || edit.values().contains(name_.column());
+    if (name_.isSet() && named && !approveName(edit.values().text(name_.column()), edit.identity())) {
+        return false;
+    }
     const bool written = guarded([&] {
         if (writer) {
             writer(edit);
@@ -191,6 +196,12 @@ void RecordListWindow::reload(const QString& field, const QVariant& value) {
     }
     reloading_ = false;
     rowMoved();
+}
+
+bool RecordListWindow::approveName(const QString& name, const RowIdentity& self) {
+    bool approved = false;
+    guarded([&] { approved = name_.approve(rows_, name, self); });
+    return approved;
 }
 
 bool RecordListWindow::hasCurrentRow() const {

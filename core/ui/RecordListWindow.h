@@ -5,6 +5,7 @@
 
 #include "core/db/Query.h"
 #include "core/grid/GridRecord.h"
+#include "core/records/LookupName.h"
 #include "core/records/RowEdit.h"
 #include "core/records/SortOrder.h"
 #include "core/records/TableRows.h"
@@ -79,6 +80,12 @@ class RecordListWindow : public QDialog {
     void cancelPending();
     // The field the list finds a posted row by.
     void setPositionField(const QString& field) { positionField_ = field; }
+    // The list's name column: a posted row with a blank name is refused and one with a name another row
+    // holds is written only once the operator confirms it.
+    void setNameColumn(const LookupName& name) { name_ = name; }
+    // The same check for a window that writes its rows itself: whether the name may be written, the
+    // messages shown. The row itself does not count (an invalid identity: a new row).
+    bool approveName(const QString& name, const RowIdentity& self = RowIdentity());
     // Shows a row in the bound boxes; an empty record while a new row is started.
     virtual void showRow(const GridRecord& row) { Q_UNUSED(row); }
     // Reads the bound boxes into the row's values; the refusal text for bad input, else empty.
@@ -109,6 +116,7 @@ class RecordListWindow : public QDialog {
     QString moveKeyField_;
     std::optional<RowEdit> pending_;
     QString positionField_;
+    LookupName name_;
     bool reloading_ = false;
 };
 

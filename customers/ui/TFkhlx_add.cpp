@@ -14,6 +14,7 @@ namespace lanze {
 TFkhlx_add::TFkhlx_add(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TFkhlx_add"));
     setWindowTitle(QStringLiteral("客户类型编辑"));
+    setNameColumn(LookupName(QStringLiteral("客户类型"), QStringLiteral("客户类型")));
     setMinimumWidth(320);
     type_ = new QLineEdit(this);
     type_->setObjectName(QStringLiteral("客户类型"));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/Messages.h"
+#include "core/records/LookupName.h"
 #include "core/ui/DialogButtons.h"
 #include "customers/Regions.h"
 
@@ -32,6 +33,12 @@ void TFqvyu_add::showEvent(QShowEvent* event) {
 
 void TFqvyu_add::confirm() {
     try {
+        // The same rule as the region list's own 添加: no blank region, a second one of a name only
+        // when the operator wants it.
+        const LookupName region(QStringLiteral("区域"), QStringLiteral("区域"), Regions::kEnterName);
+        if (!region.approve(Regions::rows(db_), name_->text())) {
+            return;
+        }
         Regions::addUnchecked(db_, name_->text());
     } catch (const DbError& e) {
         Messages::current().error(e.message());

@@ -8,7 +8,8 @@ namespace lanze {
 
 class Database;
 
-// The customer list's quick region add: whatever the box holds becomes a region.
+// The customer list's quick region add: the box's name becomes a region, under the rule every lookup
+// list keeps (LookupName).
 class TFqvyu_add : public QDialog {
     Q_OBJECT
   public:

@@ -15,6 +15,8 @@ namespace lanze {
 Tpeisongyuan_add::Tpeisongyuan_add(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("Tpeisongyuan_add"));
     setWindowTitle(QStringLiteral("工作人员管理"));
+    setNameColumn(
+        LookupName(QStringLiteral("姓名"), QStringLiteral("工作人员"), QStringLiteral("请输入员工姓名")));
     setMinimumWidth(340);
     auto box = [this](const QString& name) {
         auto* e = new QLineEdit(this);

@@ -23,6 +23,7 @@ Tqvyu_shezhi::Tqvyu_shezhi(Database& db, QWidget* parent) : RecordListWindow(Reg
     row->addWidget(new QLabel(QStringLiteral("区域名称"), this));
     row->addWidget(name_, 1);
     top()->addLayout(row);
+    setNameColumn(LookupName(QStringLiteral("区域"), QStringLiteral("区域"), Regions::kEnterName));
     addButton(QStringLiteral("添加"), [this] { add(); });
     addButton(QStringLiteral("删除"), [this] { removeCurrent(Regions::kConfirmDelete); });
 }
@@ -33,11 +34,16 @@ Query Tqvyu_shezhi::listQuery() {
 
 void Tqvyu_shezhi::add() {
     const QString name = name_->text();
+    if (!approveName(name)) {
+        return;
+    }
     guarded([&] {
         if (const QString refusal = Regions::add(database(), name); !refusal.isEmpty()) {
             Messages::current().info(refusal);
             return;
         }
+        // The box is ready for the next region; the added one is the list's current row.
+        name_->clear();
         reload(QStringLiteral("区域"), name);
     });
 }

@@ -31,6 +31,7 @@ Tfkouwei_shezhi::Tfkouwei_shezhi(Database& db, QWidget* parent)
         connect(box, &QLineEdit::textEdited, this, [this] { touchRow(); });
     }
     setPositionField(QStringLiteral("口味"));
+    setNameColumn(LookupName(QStringLiteral("口味"), QStringLiteral("服务要求")));
 
     add_ = addButton(QStringLiteral("添加"), [this] {
         beginInsert();

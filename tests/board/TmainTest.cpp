@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -709,12 +710,62 @@ TEST_F(TmainWindow, CashDrawerButtonPulsesThePortAndIsQuietWithoutOne) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// The quick-order phone box shows a whole mobile number with room to spare, takes only what a number
+// holds, and hands 开单 the number in the form a call from it has, so both reach the same window.
+TEST_F(TmainWindow, QuickOrderPhoneBoxFitsANumberTakesOnlyNumbersAndNormalisesIt) {
+    Tmain& w = shown();
+    auto* phone = w.findChild<QLineEdit*>(QStringLiteral("phoneNumber"));
+    ASSERT_NE(phone, nullptr);
+    QString handed;
+    w.setHandler(MainAction::QuickOrderByPhone, [&](const CommandOrders&) { handed = w.quickOrderPhone(); });
+
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("1a3b8-0013-8000x"));
+    EXPECT_EQ(phone->text(), QStringLiteral("138-0013-8000"));
+    QTest::keyClick(phone, Qt::Key_Return);
+    EXPECT_EQ(handed, QStringLiteral("13800138000"));
+    EXPECT_EQ(phone->text(), QStringLiteral("13800138000"));
+
+    phone->setText(QStringLiteral("+86 139 0000 1111"));
+    w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
+    EXPECT_EQ(handed, QStringLiteral("13900001111"));
+
+    // Thirteen digits show whole, without the box scrolling them sideways, with the skin off and on.
+    for (bool skin : {false, true}) {
+        if (skin) {
+            ASSERT_TRUE(Skin::switchOn(SkinFile::path(store->folder())));
+            QCoreApplication::processEvents();
+        }
+        // The cursor travels the whole width of the digits from the first to the last: the box did
+        // not scroll them.
+        phone->setText(QStringLiteral("8613800138000"));
+        auto cursorAt = [phone](int position) {
+            phone->setCursorPosition(position);
+            phone->grab();  // the box scrolls its text as it paints
+            return phone->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        const int start = cursorAt(0);
+        const int digits = QFontMetrics(phone->font()).horizontalAdvance(phone->text());
+        EXPECT_GE(cursorAt(int(phone->text().size())) - start, digits) << "skin " << skin;
+        EXPECT_EQ(cursorAt(0), start) << "skin " << skin;
+        if (const char* shots = getenv("LANZE_SCREENSHOTS")) {
+            w.findChild<QWidget*>(QStringLiteral("快速手工开单"))
+                ->grab()
+                .save(
+                    QDir(QString::fromUtf8(shots)).filePath(QStringLiteral("quick-order-%1.png").arg(skin)));
+        }
+    }
+}
+
 TEST_F(TmainWindow, ASelectedRowKeepsItsStateColourInADarkerShade) {
     const QDate today = QDate::currentDate();
     addOrder(db(), {.number = QStringLiteral("A"), .day = today});
     addOrder(db(), {.number = QStringLiteral("B"), .day = today, .dispatched = true, .paid = true});
     addOrder(db(), {.number = QStringLiteral("C"), .day = today, .dispatched = true});
     Tmain& w = shown();
+    // The window's own size: the test screen is narrower, and the board's first columns must be in sight.
+    w.resize(1280, 800);
+    QCoreApplication::processEvents();
     DataGrid* grid = w.board()->list();
     QTableView* view = grid->view();
     ASSERT_EQ(grid->model()->rowCount(), 3);

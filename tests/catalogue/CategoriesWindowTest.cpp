@@ -215,3 +215,46 @@ TEST_P(CategoriesWindow, ArrowsSwapWithTheNeighbourAndStopAtTheEnds) {
 INSTANTIATE_ENGINES(CategoriesWindow);
 
 }  // namespace
+
+// A category is what items are filed under: no blank name, and a second one of a name (letter case
+// and blanks aside) only when the operator says so.
+TEST_P(CategoriesWindow, BlankNamesAreRefusedAndARepeatedNameAsksFirst) {
+    TFzhonglei_shezhi w(db());
+    w.show();
+    addByWindow(w, "Pizza");
+    for (const char* blank : {"", "  ", "\u3000"}) {
+        click(&w, "添加");
+        type(&w, "业务类别", QString::fromUtf8(blank));
+        click(&w, "保存");
+        EXPECT_EQ(messages.last(), "请输入业务类别") << blank;
+        EXPECT_EQ(messages.shown().last().kind, Messages::Kind::Warning);
+        EXPECT_TRUE(enabled(w, "保存"));  // still adding: the name can be typed in
+        w.close();
+        w.show();
+    }
+    EXPECT_EQ(order(), QStringList{"Pizza1"});
+
+    messages.clear();
+    messages.answerNext(false);
+    addByWindow(w, " pizza ");
+    EXPECT_EQ(messages.texts(), QStringList{"已经有业务类别“pizza”了，确定还要保存吗？"});
+    EXPECT_EQ(messages.shown().last().kind, Messages::Kind::Confirm);
+    EXPECT_EQ(order(), QStringList{"Pizza1"});
+    EXPECT_TRUE(enabled(w, "保存"));  // Cancel: nothing written, the new row still there to change
+    type(&w, "业务类别", "面食");
+    click(&w, "保存");
+    EXPECT_EQ(order(), (QStringList{"Pizza1", "面食2"}));
+
+    // Saving a category under its own name asks nothing; renaming it to another's name does.
+    messages.clear();
+    select(w, "Pizza");
+    edit(w, "PIZZA");
+    click(&w, "保存");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(order(), (QStringList{"面食2", "PIZZA3"}));
+    select(w, "面食");
+    edit(w, "pizza");
+    click(&w, "保存");  // confirmed (the recorder answers OK)
+    EXPECT_EQ(messages.texts(), QStringList{"已经有业务类别“pizza”了，确定还要保存吗？"});
+    EXPECT_EQ(order(), (QStringList{"PIZZA3", "pizza4"}));
+}

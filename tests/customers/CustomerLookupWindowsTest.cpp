@@ -216,18 +216,31 @@ TEST_P(CustomerLookups, TheWorkerEditorWalksItsBoxesWithEnter) {
     EXPECT_EQ(column("select * from 员工列表", "姓名"), QStringList{"钱七"});
 }
 
-TEST_P(CustomerLookups, RegionsRefuseAnEmptyNameWhileTheQuickAddAcceptsIt) {
+TEST_P(CustomerLookups, RegionsRefuseBlankNamesAndAskBeforeARepeatedOne) {
     Tqvyu_shezhi regions(db());
     regions.show();
     click(&regions, "添加");
-    EXPECT_EQ(messages.texts(), QStringList{"请输入添加的部门信息"});
+    type(&regions, "区域名称", "   ");
+    click(&regions, "添加");
+    EXPECT_EQ(messages.texts(), (QStringList{"请输入添加的部门信息", "请输入添加的部门信息"}));
     for (const char* name : {"城西", "城东"}) {
         type(&regions, "区域名称", QString::fromUtf8(name));
         click(&regions, "添加");
+        // The box is emptied for the next region, so the same name is not added twice by a second click.
+        EXPECT_EQ(boxText(&regions, "区域名称"), "");
     }
     EXPECT_EQ(regions.grid()->model()->rowCount(), 2);
     EXPECT_EQ(regions.currentRecord().text("区域"), "城东");
     EXPECT_EQ(Regions::filterList(db()), (QStringList{"总部", "城东", "城西"}));
+
+    // A name the list holds already, blanks aside: asked first; Cancel writes nothing and keeps the box.
+    messages.clear();
+    messages.answerNext(false);
+    type(&regions, "区域名称", "城 西");
+    click(&regions, "添加");
+    EXPECT_EQ(messages.texts(), QStringList{"已经有区域“城 西”了，确定还要保存吗？"});
+    EXPECT_EQ(Regions::names(db()), (QStringList{"城东", "城西"}));
+    EXPECT_EQ(boxText(&regions, "区域名称"), "城 西");
 
     selectRow(regions, "区域", "城西");
     messages.answerNext(false);
@@ -237,13 +250,76 @@ TEST_P(CustomerLookups, RegionsRefuseAnEmptyNameWhileTheQuickAddAcceptsIt) {
     click(&regions, "删除");
     EXPECT_EQ(Regions::names(db()), QStringList{"城东"});
 
+    // The customer list's quick add keeps the same rule.
     TFqvyu_add quick(db());
     type(&quick, "区域", "旧名字");
     quick.show();
     EXPECT_EQ(boxText(&quick, "区域"), "");  // cleared on show
+    messages.clear();
+    click(&quick, "确定");
+    EXPECT_EQ(messages.texts(), QStringList{"请输入添加的部门信息"});
+    EXPECT_TRUE(quick.isVisible());
+    messages.answerNext(false);
+    type(&quick, "区域", "城东");
+    click(&quick, "确定");
+    EXPECT_TRUE(quick.isVisible());
+    type(&quick, "区域", "城南");
     click(&quick, "确定");
     EXPECT_FALSE(quick.isVisible());
-    EXPECT_EQ(Regions::names(db()), (QStringList{"", "城东"}));
+    EXPECT_EQ(Regions::names(db()), (QStringList{"城东", "城南"}));
+}
+
+// The editors of the lists keep the rule too: the customer type editor and the worker editor.
+TEST_P(CustomerLookups, TypeAndWorkerEditorsRefuseBlankNamesAndAskBeforeARepeatedOne) {
+    TFkehu_leixing types(db());
+    types.show();
+    const QString typeNames = QStringLiteral("select * from 客户类型 order by 客户类型");
+    fillAndClick({{"客户类型", "VIP"}, {"折扣率", "9"}}, "确定");
+    click(&types, "添加");
+
+    onNextModal([this](QDialog* editor) {
+        type(editor, "客户类型", " ");
+        click(editor, "确定");
+        EXPECT_EQ(messages.last(), "请输入客户类型");
+        EXPECT_TRUE(editor->isVisible());
+        // A name the list holds (letter case aside): Cancel keeps the editor open and writes nothing.
+        messages.answerNext(false);
+        type(editor, "客户类型", "vip");
+        click(editor, "确定");
+        EXPECT_EQ(messages.last(), "已经有客户类型“vip”了，确定还要保存吗？");
+        EXPECT_TRUE(editor->isVisible());
+    });
+    click(&types, "添加");
+    EXPECT_EQ(column(typeNames, "客户类型"), QStringList{"VIP"});
+
+    // Changing the rate of a type under its own name asks nothing.
+    messages.clear();
+    fillAndClick({{"折扣率", "8"}}, "确定");
+    click(&types, "修改");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(column(typeNames, "折扣率"), QStringList{"8"});
+    // Confirmed, a second type of the name is written.
+    fillAndClick({{"客户类型", "Vip"}}, "确定");
+    click(&types, "添加");
+    EXPECT_EQ(messages.texts(), QStringList{"已经有客户类型“Vip”了，确定还要保存吗？"});
+    EXPECT_EQ(column(typeNames, "客户类型").size(), 2);
+
+    Tpeisongyuan_list workers(db());
+    workers.show();
+    messages.clear();
+    fillAndClick({{"员工姓名", "张三"}}, "确定");
+    click(&workers, "新建");
+    onNextModal([this](QDialog* editor) {
+        click(editor, "确定");
+        EXPECT_EQ(messages.last(), "请输入员工姓名");
+        messages.answerNext(false);
+        type(editor, "员工姓名", "张 三");
+        click(editor, "确定");
+        EXPECT_EQ(messages.last(), "已经有工作人员“张 三”了，确定还要保存吗？");
+        EXPECT_TRUE(editor->isVisible());
+    });
+    click(&workers, "新建");
+    EXPECT_EQ(Workers::names(db()), QStringList{"张三"});
 }
 
 TEST_P(CustomerLookups, ListsAndFiltersShowNamesInPinyinOrder) {

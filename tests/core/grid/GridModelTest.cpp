@@ -113,9 +113,18 @@ TEST_P(GridModelTest, FooterShowsExactMoneySumCountAndCaptions) {
     EXPECT_EQ(model.footerText(Number), QStringLiteral("0张"));
     EXPECT_EQ(model.footerText(Amount), QStringLiteral("0.00"));
 
-    // A figure the window works out itself replaces the sum.
+    // A figure the window works out itself replaces the sum, for the rows it was worked out for only:
+    // emptied, the grid shows no figure; with a new query, that query's sum.
     model.setFooterText(Amount, QStringLiteral("12.00"));
     EXPECT_EQ(model.footerText(Amount), QStringLiteral("12.00"));
+    QSignalSpy footerChanged(&model, &GridModel::footerChanged);
+    model.clear();
+    EXPECT_EQ(model.footerText(Amount), QString());
+    EXPECT_EQ(model.footerText(Sent), QStringLiteral("当前订单："));
+    EXPECT_GE(footerChanged.count(), 1);
+    model.setFooterText(Amount, QStringLiteral("12.00"));
+    model.setQuery(query());
+    EXPECT_EQ(model.footerText(Amount), QStringLiteral("0.30"));
 }
 
 TEST_P(GridModelTest, CountFormatReplacesTheRunOfHashes) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
+#include "core/devices/SystemErrorText.h"
 #include "core/report/RawTicket.h"
 #include "core/text/Gbk.h"
 
@@ -46,6 +48,9 @@ TEST(RawTicket, WritesToAPortAndReportsOneThatIsNotThere) {
     EXPECT_EQ(f.readAll(), QByteArray("one\r\ntwo\r\n"));
 
     EXPECT_FALSE(RawTicket::write(QStringLiteral("/dev/lp-not-there-7"), QByteArray("x"), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("输入/输出错误：/dev/lp-not-there-7")));
+    // The reason in the operator's words, as every device error says it.
+    EXPECT_EQ(
+        error,
+        QStringLiteral("输入/输出错误：/dev/lp-not-there-7（%1）").arg(SystemErrorText::reason(ENOENT)));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/lp-not-there-7")));
 }
