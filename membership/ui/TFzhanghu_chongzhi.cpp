@@ -67,7 +67,7 @@ TFzhanghu_chongzhi::TFzhanghu_chongzhi(Database& db, QString templateFolder, QWi
     layout->addLayout(buttons);
     connect(topUpButton, &QPushButton::clicked, this, &TFzhanghu_chongzhi::topUp);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(amount_, &QLineEdit::returnPressed, this, &TFzhanghu_chongzhi::topUp);
+    // Enter in the amount box presses 充值 as the default button: one top-up, never two.
 }
 
 void TFzhanghu_chongzhi::setCustomer(const AccountHolder& holder) {

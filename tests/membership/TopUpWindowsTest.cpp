@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include "app/SignInState.h"
 #include "app/ui/KnownWindows.h"
@@ -128,6 +129,21 @@ TEST_P(TopUpWindows, RefusedAmountSaysWhyAndWritesNothing) {
     EXPECT_EQ(balanceOf(holder.id), yuan("20.5"));
     EXPECT_EQ(logRows(), 0);
     EXPECT_TRUE(previewed.empty());
+}
+
+TEST_P(TopUpWindows, EnterInTheAmountBoxTopsUpOnce) {
+    dialog->show();
+    type(dialog.get(), QStringLiteral("本次充值"), QStringLiteral("abc"));
+    auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("本次充值"));
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(messages.shown().size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    messages.clear();
+    type(dialog.get(), QStringLiteral("本次充值"), QStringLiteral("10"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(logRows(), 1);
+    EXPECT_EQ(balanceOf(holder.id), yuan("30.5"));
 }
 
 // A negative amount asks first, naming the balance it leaves as the database holds it now (another
