@@ -1,5 +1,7 @@
 #include "app/QtTranslations.h"
 
+#include "settings/StationOptions.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -8,7 +10,6 @@
 namespace lanze {
 
 namespace {
-const QString kEnglish = QStringLiteral("英语");
 
 std::unique_ptr<QTranslator>& installed() {
     static std::unique_ptr<QTranslator> translator;
@@ -18,7 +19,7 @@ std::unique_ptr<QTranslator>& installed() {
 
 bool QtTranslations::apply(const QString& language) {
     auto& translator = installed();
-    if (language == kEnglish) {
+    if (StationOptions::isEnglish(language)) {
         if (translator) {
             QCoreApplication::removeTranslator(translator.get());
             translator.reset();

@@ -1,6 +1,7 @@
 #include "board/ProgramTitle.h"
 
 #include "board/MainCommands.h"
+#include "settings/StationOptions.h"
 
 namespace lanze {
 
@@ -16,7 +17,7 @@ ProgramTitle ProgramTitle::settle(const QString& programName, const QString& com
                       : companyShortName + QStringLiteral("来电显示家政管理系统");
         t.windowCaption = t.title + kVersion;
     }
-    if (language == QStringLiteral("英语")) {
+    if (StationOptions::isEnglish(language)) {
         t.windowCaption = MainCommands::kEnglishCaption;
     }
     return t;

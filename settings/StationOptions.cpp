@@ -17,8 +17,20 @@ QString StationOptions::language() const {
     return text(QStringLiteral("版本语言"));
 }
 
+bool StationOptions::isEnglish(const QString& language) {
+    return language == QStringLiteral("英语");
+}
+
+bool StationOptions::isSkinOn(const QString& stored) {
+    return stored == QStringLiteral("是");
+}
+
+QString StationOptions::skinWord(bool on) {
+    return on ? QStringLiteral("是") : QStringLiteral("否");
+}
+
 bool StationOptions::englishCaptions() const {
-    return language() == QStringLiteral("英语");
+    return isEnglish(language());
 }
 
 StationOptions::DayPartBoundaries StationOptions::dayPartBoundaries() const {

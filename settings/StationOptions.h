@@ -28,6 +28,11 @@ class StationOptions {
     // 版本语言 as stored (it also picks the language's templates and program title).
     QString language() const;
     bool englishCaptions() const;
+    // The stored words, for values held outside these options (the language a dialog reads, the skin
+    // switch the main window flips): the one place they are compared.
+    static bool isEnglish(const QString& language);
+    static bool isSkinOn(const QString& stored);  // 换肤: 是
+    static QString skinWord(bool on);
     DayPartBoundaries dayPartBoundaries() const;
     // Hours after midnight that still belong to the day before.
     QString businessDayExtension() const;

@@ -49,6 +49,7 @@
 #include "core/ui/DateDisplay.h"
 #include "core/ui/Guarded.h"
 #include "core/ui/PhoneBox.h"
+#include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
 #include "signin/SignIn.h"
@@ -59,8 +60,6 @@ namespace {
 using A = MainAction;
 using P = CommandPlace;
 
-const QString kYes = QStringLiteral("是");
-const QString kNo = QStringLiteral("否");
 const QString kSkinOff = QStringLiteral("取消换肤");  // caption while the skin is on
 const QString kSkinOn = QStringLiteral("恢复换肤");
 const QString kExitQuestion = QStringLiteral("确实要退出吗？");
@@ -645,7 +644,7 @@ void Tmain::runShowSequence() {
     filters_->setDates(now.date());
     date_->setDateTime(now);
     // 2. the skin button
-    skinButton_->setText(state.skinEnabled == kYes ? kSkinOff : kSkinOn);
+    skinButton_->setText(StationOptions::isSkinOn(state.skinEnabled) ? kSkinOff : kSkinOn);
     // 3. the program title; 4. the English captions
     settleTitle();
     if (state.options().englishCaptions()) {
@@ -867,7 +866,7 @@ QString Tmain::skinCaption() const {
 void Tmain::toggleSkin() {
     SignInState& state = signInState();
     const bool switchingOff = skinButton_->text() == kSkinOff;
-    const QString value = switchingOff ? kNo : kYes;
+    const QString value = StationOptions::skinWord(!switchingOff);
     QString error;
     if (!StationSettings(storeDir_).write(QStringLiteral("换肤"), value, &error)) {
         Messages::current().error(error);
@@ -909,7 +908,7 @@ void Tmain::checkBirthdays() {
 void Tmain::closeEvent(QCloseEvent* event) {
     Skin::switchOff();
     if (!Messages::current().confirm(kExitQuestion)) {
-        if (signInState().skinEnabled == kYes) {
+        if (StationOptions::isSkinOn(signInState().skinEnabled)) {
             Skin::switchOn(SkinFile::path(storeDir_));
         }
         event->ignore();

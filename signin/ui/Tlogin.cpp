@@ -20,6 +20,7 @@
 #include "core/store/CommandTableUpgrade.h"
 #include "core/store/StoreCreator.h"
 #include "core/store/StoreFiles.h"
+#include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "signin/Operators.h"
 
@@ -120,7 +121,7 @@ Tlogin::Tlogin(Database& db, WindowRegistry& windows, QString storeDir, QWidget*
 
     SignInState& state = signInState();
     state.skinEnabled = StationSettings(storeDir_).read(QStringLiteral("换肤"));
-    if (state.skinEnabled == QStringLiteral("是")) {
+    if (StationOptions::isSkinOn(state.skinEnabled)) {
         Skin::switchOn(QDir(storeDir_).filePath(StoreFiles::kSkin));
     }
     try {
@@ -164,7 +165,7 @@ void Tlogin::prepare() {
 
 void Tlogin::applyLanguage(const QString& language) {
     QtTranslations::apply(language);
-    if (language != QStringLiteral("英语")) {
+    if (!StationOptions::isEnglish(language)) {
         return;
     }
     setWindowTitle(QStringLiteral("Vovorada Vevadode 2010"));
