@@ -64,6 +64,12 @@ std::optional<AccountTopUp::Result> AccountTopUp::topUp(Database& db, const Acco
     if (!before.first()) {
         return std::nullopt;
     }
+    // The log names the customer as the row stands now, under the lock: another station may have
+    // corrected the name or card number since the dialog was filled.
+    const std::optional<AccountHolder> current = AccountHolder::read(db, holder.id);
+    if (!current) {
+        return std::nullopt;
+    }
     Result r;
     r.before = before.money(QStringLiteral("帐户余额"));
     r.amount = amount;
@@ -85,15 +91,15 @@ std::optional<AccountTopUp::Result> AccountTopUp::topUp(Database& db, const Acco
                   "充值后余额,充值时间,会员卡号) values (:客户编号,:客户姓名,:客户类型,:客户地区,"
                   ":联系电话,:充值前余额,:充值金额,:充值后余额,:充值时间,:会员卡号)"))
         .bindText(QStringLiteral("客户编号"), QString::number(holder.id))
-        .bindText(QStringLiteral("客户姓名"), holder.name)
-        .bindText(QStringLiteral("客户类型"), holder.type)
-        .bindText(QStringLiteral("客户地区"), holder.region)
-        .bindText(QStringLiteral("联系电话"), holder.phone)
+        .bindText(QStringLiteral("客户姓名"), current->name)
+        .bindText(QStringLiteral("客户类型"), current->type)
+        .bindText(QStringLiteral("客户地区"), current->region)
+        .bindText(QStringLiteral("联系电话"), current->phone)
         .bindMoney(QStringLiteral("充值前余额"), r.before)
         .bindMoney(QStringLiteral("充值金额"), amount)
         .bindMoney(QStringLiteral("充值后余额"), r.after)
         .bindDateTime(QStringLiteral("充值时间"), at)
-        .bindText(QStringLiteral("会员卡号"), holder.cardNumber)
+        .bindText(QStringLiteral("会员卡号"), current->cardNumber)
         .exec();
     tx.commit();
     return r;

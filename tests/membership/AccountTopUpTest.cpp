@@ -140,7 +140,9 @@ TEST_P(TopUpStore, FailedLogRowLeavesTheBalanceAsItWas) {
 TEST_P(TopUpStore, LogUsesTheBalanceReadInsideTheTransaction) {
     const AccountHolder shown = addCustomer(QStringLiteral("王小明"), QStringLiteral("VIP001"), yuan("20.5"));
     auto other = store->openAnother();
-    Query(*other, QStringLiteral("update 客户资料 set 帐户余额=帐户余额-:x where id=:id"))
+    Query(*other,
+          QStringLiteral(
+              "update 客户资料 set 帐户余额=帐户余额-:x,客户姓名='王晓明',手工编码='VIP002' where id=:id"))
         .bindMoney(QStringLiteral("x"), yuan("8"))
         .bindInteger(QStringLiteral("id"), shown.id)
         .exec();
@@ -150,6 +152,8 @@ TEST_P(TopUpStore, LogUsesTheBalanceReadInsideTheTransaction) {
     EXPECT_EQ(r->after, yuan("112.5"));
     EXPECT_EQ(log().value(0).before, yuan("12.5"));
     EXPECT_EQ(log().value(0).after, yuan("112.5"));
+    EXPECT_EQ(log().value(0).name, QStringLiteral("王晓明"));  // the customer as the row stands now
+    EXPECT_EQ(log().value(0).card, QStringLiteral("VIP002"));
     EXPECT_EQ(balanceOf(shown.id), yuan("112.5"));
 }
 
