@@ -29,7 +29,20 @@ void RecordEditor::confirm() {
         if (name_.isSet() && !name_.approve(*rows_, values.text(name_.column()), edit.identity())) {
             return;
         }
+        if (!approve(*rows_, edit)) {
+            return;
+        }
         write(*rows_, edit);
+        if (!closesAfterWrite(edit)) {
+            // Later changes are compared with the row as it now stands.
+            written_ = values;
+            if (std::optional<RowValues> now = rows_->read(edit.identity())) {
+                edit_ = RowEdit::editing(RowIdentity(edit.identity().value(), *now), *now);
+                return;
+            }
+            accept();
+            return;
+        }
     } catch (const RowChangedElsewhere& e) {
         // The row is not what the editor was given: nothing was written, and editing it again needs the
         // list read anew.

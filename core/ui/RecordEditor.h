@@ -39,6 +39,20 @@ class RecordEditor : public QDialog {
     // rows of other tables as well overrides this and runs everything in one Transaction. Throws
     // DbError, or RowChangedElsewhere when the row is no longer as it was read.
     virtual void write(TableRows& rows, const RowEdit& edit) { edit.write(rows); }
+    // Questions for the operator once the values passed their checks and before anything is written
+    // (a number another row holds); false writes nothing and leaves the editor open.
+    virtual bool approve(TableRows& rows, const RowEdit& edit) {
+        Q_UNUSED(rows);
+        Q_UNUSED(edit);
+        return true;
+    }
+    // Whether "确定" closes the editor once the row is written. An editor that stays open keeps editing
+    // the row as written; closing it later drops only what was changed after that.
+    virtual bool closesAfterWrite(const RowEdit& edit) const {
+        Q_UNUSED(edit);
+        return true;
+    }
+    TableRows* tableRows() { return rows_ ? &*rows_ : nullptr; }
 
     void done(int result) override;
 

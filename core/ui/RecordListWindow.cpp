@@ -23,12 +23,14 @@ RecordListWindow::RecordListWindow(TableRows rows, QWidget* parent)
     buttons_ = new QHBoxLayout;
     buttons_->addStretch();
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(grid_, 1);
-    middle->addLayout(side_);
+    middle_ = new QHBoxLayout;
+    middle_->addWidget(grid_, 1);
+    middle_->addLayout(side_);
+    bottom_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top_);
-    layout->addLayout(middle, 1);
+    layout->addLayout(middle_, 1);
+    layout->addLayout(bottom_);
     layout->addLayout(buttons_);
 
     connect(grid_, &DataGrid::currentRowChanged, this, [this] {
@@ -252,7 +254,10 @@ std::optional<RowEdit> RecordListWindow::editCurrent() {
 
 bool RecordListWindow::openEditor(RecordEditor& editor, RowEdit edit, const QString& positionField) {
     editor.begin(rows_, std::move(edit));
-    const bool written = editor.exec() == QDialog::Accepted && editor.written();
+    // An editor that stays open after writing may still be closed with "取消": the row was written all
+    // the same.
+    editor.exec();
+    const bool written = editor.written().has_value();
     if (written) {
         reload(positionField, editor.written()->text(positionField));
     } else {

@@ -99,6 +99,10 @@ class RecordListWindow : public QDialog {
     // Controls above the grid.
     QVBoxLayout* top() const { return top_; }
     QHBoxLayout* buttonRow() const { return buttons_; }
+    // The row of the grid: controls put in front of the grid stand at its left.
+    QHBoxLayout* middle() const { return middle_; }
+    // Between the grid and the buttons.
+    QVBoxLayout* bottom() const { return bottom_; }
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -113,6 +117,8 @@ class RecordListWindow : public QDialog {
     QVBoxLayout* top_;
     QVBoxLayout* side_;
     QHBoxLayout* buttons_;
+    QHBoxLayout* middle_;
+    QVBoxLayout* bottom_;
     QString moveKeyField_;
     std::optional<RowEdit> pending_;
     QString positionField_;
