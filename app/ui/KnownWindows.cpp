@@ -8,6 +8,8 @@
 #include "customers/ui/TFkehu_leixing.h"
 #include "customers/ui/TFkhlx_add.h"
 #include "customers/ui/TFqvyu_add.h"
+#include "customers/ui/Tkehu_add.h"
+#include "customers/ui/Tkehu_list.h"
 #include "customers/ui/Tpeisongyuan_add.h"
 #include "customers/ui/Tpeisongyuan_list.h"
 #include "customers/ui/Tqvyu_shezhi.h"
@@ -46,6 +48,14 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
             return new TFzhanghu_chongzhi(db, dm->storeDir(), parent);
         });
     }
+    // The customer list and its long-lived editor; the list's top-up reads its receipt template from
+    // the store folder.
+    windows.add(QStringLiteral("Tkehu_add"), [&db](QWidget* parent) { return new Tkehu_add(db, parent); });
+    windows.add(QStringLiteral("Tkehu_list"), [&windows, &db](QWidget* parent) {
+        TDM* dm = TDM::instance();
+        return new Tkehu_list(db, dm ? dm->storeDir() : QString(),
+                              windows.window<Tkehu_add>(QStringLiteral("Tkehu_add")), parent);
+    });
     windows.add(QStringLiteral("TFchongzhi_jilu"),
                 [&db](QWidget* parent) { return new TFchongzhi_jilu(db, parent); });
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <optional>
 
+#include "app/ui/WindowRoles.h"
 #include "core/ui/RecordListWindow.h"
 #include "customers/CustomerRecords.h"
 
@@ -27,7 +28,7 @@ class CustomerPickTaking {
 
 // The customer list: search, new, change and delete customers, the region and type tree, the
 // stored-value account; in pick mode a double click hands the customer to the window that asked.
-class Tkehu_list : public RecordListWindow {
+class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     Q_OBJECT
   public:
     // The editor is the program's long-lived one; without it the window makes its own. The store
@@ -36,6 +37,8 @@ class Tkehu_list : public RecordListWindow {
 
     // Browse mode: no window waits for a customer.
     void browse();
+    // The main window opens the list for browsing: no window waits for a customer any more.
+    void clearPresetSearch() override { browse(); }
     // Pick mode: a double click hands the customer to the asker. The list holds the asker only as long
     // as it lives; an asker closed in between gets nothing.
     void pickFor(const QString& mode, CustomerPickTaking* asker, QWidget* askerWindow);

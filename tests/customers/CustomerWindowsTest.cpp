@@ -6,6 +6,9 @@
 #include <QTreeWidget>
 
 #include "app/SignInState.h"
+#include "app/ui/KnownWindows.h"
+#include "app/ui/WindowRegistry.h"
+#include "app/ui/WindowRoles.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/ui/DataGrid.h"
@@ -319,6 +322,30 @@ TEST_P(CustomerWindows, SearchBarTreeAndImportExportRights) {
     list.show();
     EXPECT_FALSE(list.findChild<QPushButton*>("导出至excel文件")->isEnabled());
     EXPECT_FALSE(list.findChild<QPushButton*>("excel文件成批导入")->isEnabled());
+}
+
+TEST_P(CustomerWindows, TheMainWindowOpensTheListForBrowsingWithTheLongLivedEditor) {
+    WindowRegistry windows;
+    registerKnownWindows(windows, db());
+    auto* list = windows.window<Tkehu_list>("Tkehu_list");
+    ASSERT_NE(list, nullptr);
+    Asker asker;
+    asker.show();
+    list->pickFor(CustomerPick::kDineIn, &asker, &asker);
+    windows.window<PresetSearchClearing>("Tkehu_list")->clearPresetSearch();
+    EXPECT_TRUE(list->pickMode().isEmpty());
+    list->show();
+    onNextModal([&windows](QDialog* editor) {
+        EXPECT_EQ(editor, windows.window("Tkehu_add"));
+        fill(editor, basic("张三", "13800000001"));
+        click(editor, "确定");
+    });
+    click(list, "新建");
+    EXPECT_EQ(customers("客户姓名"), QStringList{"张三"});
+    // A double click now edits instead of picking.
+    onNextModal([](QDialog* editor) { click(editor, "取消"); });
+    list->chooseCurrent();
+    EXPECT_TRUE(asker.names.isEmpty());
 }
 
 INSTANTIATE_ENGINES(CustomerWindows);
