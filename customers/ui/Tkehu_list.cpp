@@ -136,6 +136,7 @@ Tkehu_list::Tkehu_list(Database& db, QString storeFolder, Tkehu_add* editor, QWi
         GridColumn(QStringLiteral("生日"), QStringLiteral("生日"), CellKind::Date, 80),
         GridColumn(QStringLiteral("id"), QString()).hidden(),
     });
+    grid()->setFooterVisible(true);
     connect(grid()->view(), &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
     grid()->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid()->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

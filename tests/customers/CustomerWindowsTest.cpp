@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -194,11 +195,19 @@ TEST_P(CustomerWindows, FurtherAddressesOnlyForASavedCustomer) {
         click(editor, "确定");
     });
     click(&list, "新建");
-    onNextModal([](QDialog* editor) {
+    // Pictures for a person to look at, when asked for.
+    const QString shots = GetParam() == Engine::SQLite ? qEnvironmentVariable("LANZE_SHOTS") : QString();
+    onNextModal([shots](QDialog* editor) {
+        if (!shots.isEmpty()) {
+            editor->grab().save(QDir(shots).filePath("customer-editor-basic.png"));
+        }
         editor->findChild<QTabWidget*>()->setCurrentIndex(1);
         for (const QString a : {"公司", "父母家"}) {
             type(editor, "新地址", a);
             click(editor, "新增");
+        }
+        if (!shots.isEmpty()) {
+            editor->grab().save(QDir(shots).filePath("customer-editor-addresses.png"));
         }
         auto* grid = editor->findChild<DataGrid*>("多个地址");
         ASSERT_EQ(grid->model()->rowCount(), 2);
@@ -211,6 +220,10 @@ TEST_P(CustomerWindows, FurtherAddressesOnlyForASavedCustomer) {
     // The list's second grid follows the current customer.
     list.reload();
     EXPECT_EQ(list.addressGrid()->model()->rowCount(), 1);
+    if (!shots.isEmpty()) {
+        list.resize(1280, 720);
+        list.grab().save(QDir(shots).filePath("customer-list.png"));
+    }
 }
 
 TEST_P(CustomerWindows, DeleteAsksAndLeavesAddressesAndOrders) {
