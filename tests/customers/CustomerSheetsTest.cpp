@@ -254,6 +254,37 @@ TEST_P(CustomerSheets, ImportsCommaSeparatedFilesInUtf8AndGbk) {
     }
 }
 
+// A row the store itself refuses (here a trigger stands for any constraint) is taken back alone:
+// the rows around it, in the same batch, are written.
+TEST_P(CustomerSheets, RowTheStoreRefusesIsReportedAndTheRestImported) {
+    if (GetParam() == Engine::SQLite) {
+        db().execute(
+            QStringLiteral("create trigger refuse before insert on 客户资料 when new.客户姓名='拒绝' "
+                           "begin select raise(abort, 'refused'); end"));
+    } else {
+        db().execute(
+            QStringLiteral("create function refuse_row() returns trigger as $$ begin if new.客户姓名 = "
+                           "'拒绝' then raise exception 'refused'; end if; return new; end $$ "
+                           "language plpgsql"));
+        db().execute(
+            QStringLiteral("create trigger refuse before insert on 客户资料 for each row execute "
+                           "function refuse_row()"));
+    }
+    QList<QStringList> rows{CustomerImport::columns()};
+    for (const QString& name : {QStringLiteral("甲"), QStringLiteral("拒绝"), QStringLiteral("乙")}) {
+        rows.append(
+            {QString(), QString(), QString(), name, QString(), QString(), QString(), QStringLiteral("某路")});
+    }
+    const ImportResult r = CustomerImport::fromRows(db(), rows);
+    EXPECT_EQ(r.end, ImportResult::End::SheetEnd);
+    EXPECT_EQ(r.imported, 2);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_EQ(r.errors[0].row, 3);
+    EXPECT_EQ(customers({QStringLiteral("联系地址")}).keys(),
+              (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}));
+    EXPECT_TRUE(r.summary().contains(QStringLiteral("1行导入错误")));
+}
+
 TEST_P(CustomerSheets, CancelledImportKeepsTheRowsWrittenAndSaysHowMany) {
     QList<QStringList> rows{CustomerImport::columns()};
     for (int i = 0; i < 5; ++i) {
