@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/db/Query.h"
 #include "customers/CustomerExport.h"
 #include "customers/CustomerImport.h"
 #include "customers/SheetReader.h"
 #include "customers/ZipPackage.h"
+#include "customers/ui/SheetImportProgress.h"
 #include "tests/support/TestStore.h"
 
 // Readable failures: texts as text, not as arrays of UTF-16 units.
@@ -297,6 +301,25 @@ TEST_P(CustomerSheets, CancelledImportKeepsTheRowsWrittenAndSaysHowMany) {
     EXPECT_EQ(r.imported, 2);
     EXPECT_EQ(countRows(QStringLiteral("客户资料")), 2);
     EXPECT_TRUE(r.summary().contains(QStringLiteral("2个客户")));
+}
+
+TEST_P(CustomerSheets, ProgressDialogCancelStopsTheImportAfterTheRowInHand) {
+    const ImportResult whole = SheetImportProgress::run(nullptr, db(), fixture("customers_utf8.csv"));
+    EXPECT_EQ(whole.imported, 2);
+    Query::run(db(), QStringLiteral("delete from 客户资料"));
+
+    // 取消 pressed while the first row is written: that row stays, nothing after it is read.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<QProgressDialog*>(w)) {
+                p->cancel();
+            }
+        }
+    });
+    const ImportResult r = SheetImportProgress::run(nullptr, db(), fixture("customers_utf8.csv"));
+    EXPECT_EQ(r.end, ImportResult::End::Cancelled);
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(countRows(QStringLiteral("客户资料")), 1);
 }
 
 TEST_P(CustomerSheets, UnreadableFileImportsNothing) {
