@@ -6,26 +6,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrl>
 
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 
 namespace lanze {
 
 namespace {
 
-QString cellText(const Query& q, const QString& column) {
-    if (q.isNull(column)) {
+// One cell of a customer as the list shows it: amounts without trailing zeros, the birthday as a date.
+QString cellText(const QVariant& v, const QString& column) {
+    if (v.isNull()) {
         return QString();
     }
     if (column == QStringLiteral("生日")) {
-        return q.date(column).toString(QStringLiteral("yyyy-MM-dd"));
+        return Query::toDateTime(v).date().toString(QStringLiteral("yyyy-MM-dd"));
     }
     if (column == QStringLiteral("购物金额") || column == QStringLiteral("帐户余额")) {
-        return q.money(column).toPlainString();
+        return Query::toMoney(v).toPlainString();
     }
-    return q.text(column);
+    return Query::toText(v);
 }
 
 }  // namespace
@@ -50,6 +55,17 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
     ExportResult out;
     out.path = QFileInfo(path).absoluteFilePath();
     list.exec();
+    // Read by position: fifty thousand rows of twenty cells make a lookup by name per cell show.
+    QSqlQuery rows = list.release();
+    const QStringList& cols = columns();
+    QList<int> positions;
+    for (const QString& c : cols) {
+        const int at = rows.record().indexOf(c);
+        if (at < 0) {
+            throw DbError(QStringLiteral("结果中没有列 %1").arg(c));
+        }
+        positions << at;
+    }
 
     // Rows go out as they are read: the workbook holds one row in memory, not the whole list.
     lxw_workbook_options options{};
@@ -68,7 +84,6 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
     workbook_set_properties(book, &properties);
     lxw_worksheet* sheet = workbook_add_worksheet(book, caption.constData());
 
-    const QStringList& cols = columns();
     for (int c = 0; c < cols.size(); ++c) {
         worksheet_write_string(sheet, 0, lxw_col_t(c), cols.at(c).toUtf8().constData(), nullptr);
     }
@@ -78,9 +93,9 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
     worksheet_set_column(sheet, 7, 7, 30, nullptr);
 
     lxw_row_t row = 1;
-    while (list.next()) {
+    while (rows.next()) {
         for (int c = 0; c < cols.size(); ++c) {
-            const QString text = cellText(list, cols.at(c));
+            const QString text = cellText(rows.value(positions.at(c)), cols.at(c));
             if (!text.isEmpty()) {
                 worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
             }
@@ -89,7 +104,9 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
     }
     out.rows = int(row) - 1;
     const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
+    if (rows.lastError().isValid()) {
+        out.error = rows.lastError().text();
+    } else if (closed != LXW_NO_ERROR) {
         out.error = QStringLiteral("无法写入文件：") + out.path + QStringLiteral("\n") +
                     QString::fromUtf8(lxw_strerror(closed));
     }

@@ -176,6 +176,14 @@ TEST_P(CustomerSheets, ExportWritesEveryCellAsTextUnderTheColumnTitles) {
                     .contains(QStringLiteral("name=\"客户资料\"")));
 }
 
+TEST_P(CustomerSheets, ExportToAFolderThatCannotBeWrittenSaysWhere) {
+    const QString path = dir.filePath(QStringLiteral("missing/客户.xlsx"));
+    const ExportResult r = CustomerExport::writeAll(db(), path);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains(path)) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_P(CustomerSheets, ExportedSheetImportsBackAsTheSameCustomers) {
     addCustomer(QStringLiteral("张三"), QStringLiteral("013812345678"), QStringLiteral("330102199001011234"),
                 QStringLiteral("120.5"), true);
