@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lanze {
+
+class Database;
+class Query;
+
+struct ExportResult {
+    QString path;   // the written file, kept whatever happens to the opening
+    int rows = 0;   // customers written below the title row
+    QString error;  // why nothing usable was written; empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// "导出至excel文件" of the customer list: the customers as the list shows them into an .xlsx workbook
+// captioned "客户资料", one title row of column names, then one row per customer, every cell text so that
+// phone numbers, ID numbers and codes keep their leading zeros and never turn into 1.38E+10.
+class CustomerExport {
+  public:
+    static inline const QString kCaption = QStringLiteral("客户资料");
+    static inline const QString kNoSpreadsheetProgram = QStringLiteral("excel不存在！");
+    static inline const QString kNumbersHint =
+        QStringLiteral("请把单据编号此列的单元格格式的数字类型下的分类类型选择为特殊即可！！");
+
+    // The list's columns in the order it selects and the sheet writes them.
+    static const QStringList& columns();
+    // "select <columns> from 客户资料": the list appends its where and order clauses.
+    static QString selectSql();
+
+    // Writes every row of the list's statement (not yet executed) to path.
+    static ExportResult write(Query& list, const QString& path);
+    // Every customer ordered by id, as the list shows on opening.
+    static ExportResult writeAll(Database& db, const QString& path);
+
+    // Hands the written file to the desktop's program for spreadsheets; false when none takes it.
+    static bool open(const QString& path);
+    // What the list says when no program on the desktop opens the written file.
+    static QString noProgramMessage(const QString& path);
+};
+
+}  // namespace lanze
