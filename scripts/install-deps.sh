@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev
   qt6-translations-l10n
   libicu-dev libsqlite3-dev libgtest-dev libgmock-dev
-  libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev zlib1g-dev unicode-data python3
+  libxlsxwriter-dev libfreexl-dev zlib1g-dev unicode-data python3
   postgresql postgresql-client
   fonts-noto-cjk poppler-utils xvfb xauth x11-apps imagemagick
 )
