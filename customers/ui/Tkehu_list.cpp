@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,8 +20,11 @@
 #include "core/db/Database.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Guarded.h"
+#include "customers/CustomerExport.h"
+#include "customers/CustomerImport.h"
 #include "customers/CustomerPick.h"
 #include "customers/Regions.h"
+#include "customers/ui/SheetImportProgress.h"
 #include "customers/ui/TFqvyu_add.h"
 #include "customers/ui/Tkehu_add.h"
 #include "membership/ui/TFchongzhi_jilu.h"
@@ -165,12 +170,10 @@ Tkehu_list::Tkehu_list(Database& db, QString storeFolder, Tkehu_add* editor, QWi
     addButton(QStringLiteral("客户追踪"),
               [this] { Messages::current().info(currentId() ? kNotYet : CustomerRecords::kNoCustomer); });
     addButton(QStringLiteral("直接开单"), [this] { openOrder(); });
-    adminOnly_ << addButton(QStringLiteral("excel文件成批导入"), [this] { importExportNotYet(true); })
-               << addButton(QStringLiteral("导出至excel文件"), [this] { importExportNotYet(true); })
-               << addButton(QStringLiteral("导出的单据编号不能正常显示？？"), [] {
-                      Messages::current().info(QStringLiteral(
-                          "请把单据编号此列的单元格格式的数字类型下的分类类型选择为特殊即可！！"));
-                  });
+    adminOnly_ << addButton(QStringLiteral("excel文件成批导入"), [this] { importCustomers(); })
+               << addButton(QStringLiteral("导出至excel文件"), [this] { exportCustomers(); })
+               << addButton(QStringLiteral("导出的单据编号不能正常显示？？"),
+                            [] { Messages::current().info(CustomerExport::kNumbersHint); });
 }
 
 void Tkehu_list::browse() {
@@ -327,12 +330,68 @@ void Tkehu_list::topUp() {
     reload(QStringLiteral("id"), *id);
 }
 
-void Tkehu_list::importExportNotYet(bool administratorOnly) {
-    if (administratorOnly && !isAdministrator()) {
+bool Tkehu_list::administratorMay() {
+    // The buttons are greyed for other operators; checked again here, where the command runs.
+    if (!isAdministrator()) {
         Messages::current().warning(QStringLiteral("只有管理员才能导入或导出客户资料"));
+        return false;
+    }
+    return true;
+}
+
+QString Tkehu_list::chooseSheetPath(bool save) {
+    if (choosePath_) {
+        return choosePath_(save);
+    }
+    if (save) {
+        return QFileDialog::getSaveFileName(
+            this, QStringLiteral("导出至excel文件"),
+            QDir::home().filePath(CustomerExport::kCaption + QStringLiteral(".xlsx")),
+            QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    }
+    return QFileDialog::getOpenFileName(this, QStringLiteral("excel文件成批导入"), QDir::homePath(),
+                                        CustomerImport::kFileFilter);
+}
+
+void Tkehu_list::exportCustomers() {
+    if (!administratorMay()) {
         return;
     }
-    Messages::current().info(kNotYet);
+    const QString path = chooseSheetPath(true);
+    if (path.isEmpty()) {
+        return;
+    }
+    guarded([&] {
+        // The customers as the list shows them now, its search included.
+        Query rows = listQuery();
+        const ExportResult r = CustomerExport::write(rows, path);
+        if (!r.ok()) {
+            Messages::current().warning(r.error);
+            return;
+        }
+        const bool opened = openSheet_ ? openSheet_(r.path) : CustomerExport::open(r.path);
+        if (!opened) {
+            Messages::current().info(CustomerExport::noProgramMessage(r.path));
+        }
+    });
+}
+
+void Tkehu_list::importCustomers() {
+    if (!administratorMay()) {
+        return;
+    }
+    Messages::current().info(CustomerImport::kNotice);
+    const QString path = chooseSheetPath(false);
+    if (path.isEmpty()) {
+        return;
+    }
+    const ImportResult r = SheetImportProgress::run(this, database(), path);
+    QStringList lines = r.errorLines();
+    lines << r.summary();
+    Messages::current().info(lines.join(QLatin1Char('\n')));
+    // Every customer again, the imported ones among them.
+    search_ = CustomerRecords::Search{};
+    reload();
 }
 
 void Tkehu_list::rebuildTree(bool allRegionsNode) {

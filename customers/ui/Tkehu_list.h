@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 #include "app/ui/WindowRoles.h"
@@ -54,6 +55,15 @@ class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     void treeClicked(QTreeWidgetItem* item);
     DataGrid* addressGrid() const { return addresses_; }
 
+    // Where the spreadsheet goes to or comes from: a file dialog by default; tests answer it themselves.
+    // save: true for the export's target, false for the import's source. Empty: the user cancelled.
+    using SheetPathChooser = std::function<QString(bool save)>;
+    void setSheetPathChooser(SheetPathChooser chooser) { choosePath_ = std::move(chooser); }
+    // Hands the written file to the desktop; tests replace it.
+    void setSheetOpener(std::function<bool(const QString&)> opener) { openSheet_ = std::move(opener); }
+    void exportCustomers();
+    void importCustomers();
+
   protected:
     Query listQuery() override;
     void currentRowChanged() override;
@@ -65,7 +75,8 @@ class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     void pick();
     void openOrder();
     void topUp();
-    void importExportNotYet(bool administratorOnly);
+    bool administratorMay();
+    QString chooseSheetPath(bool save);
     std::optional<qint64> currentId() const;
     void deleteRegion();
     void addRegion();
@@ -92,6 +103,8 @@ class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     QTreeWidget* tree_;
     DataGrid* addresses_;
     QList<QPushButton*> adminOnly_;
+    SheetPathChooser choosePath_;
+    std::function<bool(const QString&)> openSheet_;
 };
 
 }  // namespace lanze

@@ -2,8 +2,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "app/SignInState.h"
@@ -13,8 +15,11 @@
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/ui/DataGrid.h"
+#include "customers/CustomerExport.h"
+#include "customers/CustomerImport.h"
 #include "customers/CustomerPick.h"
 #include "customers/CustomerRecords.h"
+#include "customers/SheetReader.h"
 #include "customers/ui/Tkehu_add.h"
 #include "customers/ui/Tkehu_list.h"
 #include "signin/Operators.h"
@@ -328,13 +333,68 @@ TEST_P(CustomerWindows, SearchBarTreeAndImportExportRights) {
     list.treeClicked(tree->topLevelItem(1));
     EXPECT_EQ(list.grid()->model()->rowCount(), 2);
 
-    // Import and export belong to administrators; the buttons say so until they are wired.
+    // Import and export belong to administrators.
     EXPECT_TRUE(list.findChild<QPushButton*>("导出至excel文件")->isEnabled());
     signInState().operatorRole = QStringLiteral("操作员");
     list.hide();
     list.show();
     EXPECT_FALSE(list.findChild<QPushButton*>("导出至excel文件")->isEnabled());
     EXPECT_FALSE(list.findChild<QPushButton*>("excel文件成批导入")->isEnabled());
+}
+
+TEST_P(CustomerWindows, ExportWritesTheListAsShownAndImportBringsCustomersBack) {
+    Tkehu_list list(db(), store->folder());
+    list.show();
+    addThroughList(list, basic("张三", "013800000001"));
+    addThroughList(list, basic("李四", "13800000002"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("客户资料.xlsx"));
+    list.setSheetPathChooser([&](bool save) { return save ? file : file; });
+    QString opened;
+    list.setSheetOpener([&](const QString& path) {
+        opened = path;
+        return false;  // no spreadsheet program on this desktop
+    });
+
+    // Searched down to one customer, the export holds that one.
+    list.findChild<QCheckBox*>("电话号码")->setChecked(true);
+    type(&list, "电话", "0138-0000-0001");
+    click(&list, "查询");
+    MessageRecorder messages;
+    click(&list, "导出至excel文件");
+    EXPECT_EQ(opened, QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(messages.last().startsWith(CustomerExport::kNoSpreadsheetProgram))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+    const SheetReading sheet = SheetReader::read(file);
+    ASSERT_TRUE(sheet.ok()) << sheet.error.toStdString();
+    QStringList names;
+    QStringList phones;
+    for (const QStringList& row : sheet.rows) {
+        names << row.value(CustomerExport::columns().indexOf(QStringLiteral("客户姓名")));
+        phones << row.value(CustomerExport::columns().indexOf(QStringLiteral("联系电话")));
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("张三")));
+    EXPECT_FALSE(names.contains(QStringLiteral("李四")));
+    // A phone with a leading zero stays text.
+    EXPECT_TRUE(phones.contains(QStringLiteral("013800000001"))) << phones.join(',').toStdString();
+
+    // Imported back into the store: a second 张三, and the list shows every customer again.
+    messages.clear();
+    click(&list, "excel文件成批导入");
+    ASSERT_GE(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown().first().text, CustomerImport::kNotice);
+    EXPECT_EQ(customers("客户姓名"), (QStringList{"张三", "李四", "张三"}));
+    EXPECT_EQ(list.grid()->model()->rowCount(), 3);
+
+    // Other operators may do neither, even when the command is reached.
+    signInState().operatorRole = QStringLiteral("操作员");
+    messages.clear();
+    list.exportCustomers();
+    list.importCustomers();
+    EXPECT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(customers("客户姓名").size(), 3);
 }
 
 TEST_P(CustomerWindows, TheMainWindowOpensTheListForBrowsingWithTheLongLivedEditor) {
