@@ -202,9 +202,14 @@ Query CustomerRecords::search(Database& db, const Search& s) {
         phoneDigitsWanted = phoneDigits(*s.phone, s.areaCode);
         // A number is looked for with its separators out on both sides; a text that is no number (a
         // fragment with letters) is looked for as typed.
+        // Most numbers are stored as bare digits: those are matched as they stand, and only a number that
+        // holds a separator pays for taking the separators out.
         sql += phoneDigitsWanted.isEmpty()
                    ? QStringLiteral(" and 联系电话 like :联系电话")
-                   : QStringLiteral(" and %1 like :联系电话").arg(storedDigitsExpression());
+                   : QStringLiteral(
+                         " and (联系电话 like :联系电话 or ((联系电话 like '%-%' or 联系电话 like '% %' or "
+                         "联系电话 like '%(%' or 联系电话 like '%.%') and %1 like :联系电话))")
+                         .arg(storedDigitsExpression());
     }
     if (s.qq) {
         sql += QStringLiteral(" and QQ like :QQ");

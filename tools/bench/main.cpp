@@ -18,6 +18,7 @@
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/store/WorkMode.h"
+#include "customers/CustomerRecords.h"
 
 using namespace lanze;
 
@@ -159,6 +160,40 @@ std::vector<Case> cases(Database& db, const QDate& day) {
          }},
         {QStringLiteral("菜品柱状图"),
          [&db, day] { return qint64(TodayStatistics::itemChart(db, day, DayPart::AllDay).size()); }},
+        // The customer list as it opens: every customer by id, the first page of rows the grid reads and
+        // the count under it.
+        {QStringLiteral("客户列表：打开（首页 512 行+总数）"),
+         [&db] {
+             CustomerRecords::Search all;
+             all.orderById = true;
+             Query q = CustomerRecords::search(db, all);
+             q.exec();
+             qint64 n = 0;
+             while (n < 512 && q.next()) {
+                 ++n;
+             }
+             Query count(db, QStringLiteral("select count(*) as cc from 客户资料"));
+             count.first();
+             return n + count.integer(QStringLiteral("cc"));
+         }},
+        {QStringLiteral("客户查询：电话 4 位片段"),
+         [&db, next] {
+             CustomerRecords::Search s;
+             s.phone = QString::number(1000 + ((*next)++ * 37) % 9000);
+             Query q = CustomerRecords::search(db, s);
+             q.exec();
+             return drain(q);
+         }},
+        {QStringLiteral("客户查询：姓名片段"),
+         [&db, next] {
+             static const QStringList names = {QStringLiteral("张"), QStringLiteral("丽"),
+                                               QStringLiteral("王芳"), QStringLiteral("建")};
+             CustomerRecords::Search s;
+             s.name = names.at((*next)++ % names.size());
+             Query q = CustomerRecords::search(db, s);
+             q.exec();
+             return drain(q);
+         }},
     };
 }
 
