@@ -342,6 +342,30 @@ TEST_P(CustomerWindows, SearchBarTreeAndImportExportRights) {
     EXPECT_FALSE(list.findChild<QPushButton*>("excel文件成批导入")->isEnabled());
 }
 
+TEST_P(CustomerWindows, TheTreeListsRegionsAndTypesInPinyinOrder) {
+    for (const char* region : {"东城区", "丰台区", "朝阳区"}) {
+        Query(db(), QStringLiteral("insert into 区域 (区域) values (:r)"))
+            .bindText("r", QString::fromUtf8(region))
+            .exec();
+    }
+    for (const char* type : {"会员客户", "普通客户", "协议单位"}) {
+        Query(db(), QStringLiteral("insert into 客户类型 (客户类型) values (:t)"))
+            .bindText("t", QString::fromUtf8(type))
+            .exec();
+    }
+    Tkehu_list list(db(), store->folder());
+    list.show();
+    auto children = [&](int top) {
+        QStringList out;
+        for (int i = 0; i < list.tree()->topLevelItem(top)->childCount(); ++i) {
+            out << list.tree()->topLevelItem(top)->child(i)->text(0);
+        }
+        return out;
+    };
+    EXPECT_EQ(children(0), (QStringList{"朝阳区", "东城区", "丰台区"}));
+    EXPECT_EQ(children(1), (QStringList{"会员客户", "普通客户", "协议单位"}));
+}
+
 TEST_P(CustomerWindows, ExportWritesTheListAsShownAndImportBringsCustomersBack) {
     Tkehu_list list(db(), store->folder());
     list.show();
