@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/types/Money.h"
+#include "customers/CustomerExport.h"
 #include "customers/SheetReader.h"
 
 namespace lanze {
@@ -124,14 +125,12 @@ QString bindRow(Query& q, const QStringList& cells) {
 }  // namespace
 
 const QStringList& CustomerImport::columns() {
-    static const QStringList list = {
-        QStringLiteral("客户类型"), QStringLiteral("客户地区"), QStringLiteral("联系电话"),
-        QStringLiteral("客户姓名"), QStringLiteral("客户单位"), QStringLiteral("身份证号"),
-        QStringLiteral("生日"),     QStringLiteral("联系地址"), QStringLiteral("客户备注"),
-        QStringLiteral("信用等级"), QStringLiteral("购物次数"), QStringLiteral("购物金额"),
-        QStringLiteral("积分"),     QStringLiteral("手工编码"), QStringLiteral("黑名单"),
-        QStringLiteral("QQ"),       QStringLiteral("帐户余额"), QStringLiteral("生日月"),
-        QStringLiteral("生日日")};
+    // A sheet is read in the order the export writes it, less the store's own id.
+    static const QStringList list = [] {
+        QStringList l = CustomerExport::columns();
+        l.removeAll(QStringLiteral("id"));
+        return l;
+    }();
     return list;
 }
 
