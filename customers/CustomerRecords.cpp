@@ -123,8 +123,8 @@ QString CustomerRecords::fill(RowValues& row, const CustomerForm& form, bool isN
 
 QString CustomerRecords::storedDigitsExpression() {
     QString e = QStringLiteral("联系电话");
-    for (const char* sign : {"-", " ", "(", ")", "."}) {
-        e = QStringLiteral("replace(%1,'%2','')").arg(e, QLatin1String(sign));
+    for (const QChar sign : PhoneNumber::kSeparators) {
+        e = QStringLiteral("replace(%1,'%2','')").arg(e, sign);
     }
     return e;
 }
@@ -204,12 +204,14 @@ Query CustomerRecords::search(Database& db, const Search& s) {
         // fragment with letters) is looked for as typed.
         // Most numbers are stored as bare digits: those are matched as they stand, and only a number that
         // holds a separator pays for taking the separators out.
+        QStringList holdsSeparator;
+        for (const QChar sign : PhoneNumber::kSeparators) {
+            holdsSeparator << QStringLiteral("联系电话 like '%%1%'").arg(sign);
+        }
         sql += phoneDigitsWanted.isEmpty()
                    ? QStringLiteral(" and 联系电话 like :联系电话")
-                   : QStringLiteral(
-                         " and (联系电话 like :联系电话 or ((联系电话 like '%-%' or 联系电话 like '% %' or "
-                         "联系电话 like '%(%' or 联系电话 like '%.%') and %1 like :联系电话))")
-                         .arg(storedDigitsExpression());
+                   : QStringLiteral(" and (联系电话 like :联系电话 or ((%1) and %2 like :联系电话))")
+                         .arg(holdsSeparator.join(QStringLiteral(" or ")), storedDigitsExpression());
     }
     if (s.qq) {
         sql += QStringLiteral(" and QQ like :QQ");

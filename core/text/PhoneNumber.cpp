@@ -19,8 +19,7 @@ QString PhoneNumber::normalise(const QString& typed) {
     QString number;
     number.reserve(plain.size());
     for (const QChar c : plain) {
-        if (c.isSpace() || c == QLatin1Char('-') || c == QLatin1Char('(') || c == QLatin1Char(')') ||
-            c == QLatin1Char('.')) {
+        if (c.isSpace() || kSeparators.contains(c)) {
             continue;
         }
         number += c;

@@ -22,6 +22,8 @@ class PhoneNumber {
     // Only the form changes: what a source does to its numbers afterwards (a caller-ID box's trunk 0
     // taken off) stays with that source.
     static QString normalise(const QString& typed);
+    // The separators a typed or stored number may hold between its digits (besides other blanks).
+    static inline const QString kSeparators = QStringLiteral("- ().");
 
     // Whether a normalised number is a mainland mobile number: eleven digits starting with 13 to 19.
     static bool isMobile(const QString& number);
