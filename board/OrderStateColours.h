@@ -17,7 +17,6 @@ class OrderStateColours {
   public:
     static OrderStateLook look(bool dispatched, bool paid);
     static QColor rowColour(bool dispatched, bool paid) { return look(dispatched, paid).rowColour; }
-    static QColor selectedColour(bool dispatched, bool paid) { return look(dispatched, paid).selectedColour; }
     // A colour given as a Windows colour value (blue in the high byte, red in the low byte).
     static QColor fromWindowsValue(int value);
 };

@@ -14,6 +14,7 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "customers/CustomerRecords.h"
 
 namespace lanze {
 
@@ -36,19 +37,7 @@ QString cellText(const QVariant& v, const QString& column) {
 }  // namespace
 
 const QStringList& CustomerExport::columns() {
-    static const QStringList list = {
-        QStringLiteral("客户类型"), QStringLiteral("客户地区"), QStringLiteral("联系电话"),
-        QStringLiteral("客户姓名"), QStringLiteral("客户单位"), QStringLiteral("身份证号"),
-        QStringLiteral("生日"),     QStringLiteral("联系地址"), QStringLiteral("客户备注"),
-        QStringLiteral("信用等级"), QStringLiteral("购物次数"), QStringLiteral("购物金额"),
-        QStringLiteral("积分"),     QStringLiteral("手工编码"), QStringLiteral("黑名单"),
-        QStringLiteral("QQ"),       QStringLiteral("帐户余额"), QStringLiteral("生日月"),
-        QStringLiteral("生日日"),   QStringLiteral("id")};
-    return list;
-}
-
-QString CustomerExport::selectSql() {
-    return QStringLiteral("select ") + columns().join(QLatin1Char(',')) + QStringLiteral(" from 客户资料");
+    return CustomerRecords::columns();
 }
 
 ExportResult CustomerExport::write(Query& list, const QString& path) {
@@ -114,7 +103,10 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
 }
 
 ExportResult CustomerExport::writeAll(Database& db, const QString& path) {
-    Query q(db, selectSql() + QStringLiteral(" where 1=1 order by id"));
+    // The statement the list opens with.
+    CustomerRecords::Search all;
+    all.orderById = true;
+    Query q = CustomerRecords::search(db, all);
     return write(q, path);
 }
 

@@ -27,8 +27,6 @@ class CustomerExport {
 
     // The list's columns in the order it selects and the sheet writes them.
     static const QStringList& columns();
-    // "select <columns> from 客户资料": the list appends its where and order clauses.
-    static QString selectSql();
 
     // Writes every row of the list's statement (not yet executed) to path.
     static ExportResult write(Query& list, const QString& path);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/db/Database.h"
+#include "core/records/TableRows.h"
 #include "core/text/PhoneNumber.h"
 #include "core/types/NumberInput.h"
 
@@ -181,12 +182,21 @@ void CustomerRecords::addAddress(Database& db, qint64 customerId, const QString&
     q.exec();
 }
 
+const QStringList& CustomerRecords::columns() {
+    static const QStringList list = {
+        QStringLiteral("客户类型"), QStringLiteral("客户地区"), QStringLiteral("联系电话"),
+        QStringLiteral("客户姓名"), QStringLiteral("客户单位"), QStringLiteral("身份证号"),
+        QStringLiteral("生日"),     QStringLiteral("联系地址"), QStringLiteral("客户备注"),
+        QStringLiteral("信用等级"), QStringLiteral("购物次数"), QStringLiteral("购物金额"),
+        QStringLiteral("积分"),     QStringLiteral("手工编码"), QStringLiteral("黑名单"),
+        QStringLiteral("QQ"),       QStringLiteral("帐户余额"), QStringLiteral("生日月"),
+        QStringLiteral("生日日"),   QStringLiteral("id")};
+    return list;
+}
+
 QString CustomerRecords::listColumns() {
-    return QStringLiteral(
-        "select id as 行号, 客户类型, 客户地区, 联系电话, 客户姓名, 客户单位, 身份证号, 生日, 联系地址, "
-        "客户备注, "
-        "信用等级, 购物次数, 购物金额, 积分, 手工编码, 黑名单, QQ, 帐户余额, 生日月, 生日日, id from "
-        "客户资料");
+    return QStringLiteral("select id as %1, %2 from 客户资料")
+        .arg(TableRows::kIdentityField, columns().join(QStringLiteral(", ")));
 }
 
 Query CustomerRecords::search(Database& db, const Search& s) {

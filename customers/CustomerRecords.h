@@ -83,6 +83,8 @@ class CustomerRecords {
 
     // The list's column list; "where 1=1" follows.
     static QString listColumns();
+    // The customer columns the list shows, in its order (the spreadsheet export writes the same).
+    static const QStringList& columns();
 
     // The list's search conditions; an unset condition is not applied.
     struct Search {

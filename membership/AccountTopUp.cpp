@@ -58,10 +58,9 @@ std::optional<AccountTopUp::Result> AccountTopUp::topUp(Database& db, const Acco
     // The embedded engine takes its write lock up front so that the balance read below cannot change
     // before the update; the server locks the customer's row with the read instead.
     Transaction tx(db, db.dialect().isSQLite() ? Transaction::Lock::Exclusive : Transaction::Lock::Shared);
-    Query before(db,
-                 QStringLiteral("select 帐户余额 from 客户资料 where id=:id") + db.dialect().lockRowSuffix());
-    before.bindInteger(QStringLiteral("id"), holder.id);
-    if (!before.first()) {
+    Query lock(db, QStringLiteral("select id from 客户资料 where id=:id") + db.dialect().lockRowSuffix());
+    lock.bindInteger(QStringLiteral("id"), holder.id);
+    if (!lock.first()) {
         return std::nullopt;
     }
     // The log names the customer as the row stands now, under the lock: another station may have
@@ -71,7 +70,7 @@ std::optional<AccountTopUp::Result> AccountTopUp::topUp(Database& db, const Acco
         return std::nullopt;
     }
     Result r;
-    r.before = before.money(QStringLiteral("帐户余额"));
+    r.before = current->balance;
     r.amount = amount;
 
     // A customer saved without a balance counts as 0, as the customer list shows it.
@@ -79,12 +78,11 @@ std::optional<AccountTopUp::Result> AccountTopUp::topUp(Database& db, const Acco
         .bindMoney(QStringLiteral("充值"), amount)
         .bindInteger(QStringLiteral("id"), holder.id)
         .exec();
-    Query after(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
-    after.bindInteger(QStringLiteral("id"), holder.id);
-    if (!after.first()) {
+    const std::optional<Money> after = currentBalance(db, holder.id);
+    if (!after) {
         return std::nullopt;
     }
-    r.after = after.money(QStringLiteral("帐户余额"));
+    r.after = *after;
 
     Query(db, QStringLiteral(
                   "insert into 充值记录 (客户编号,客户姓名,客户类型,客户地区,联系电话,充值前余额,充值金额,"

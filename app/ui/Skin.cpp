@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <QFile>
 
-// The shipped skin draws the arrows of drop-downs and number boxes with pictures from the program's
-// resources (":/skin/…"), which a skin file in any store folder may name.
-static void registerSkinResource() {
-    Q_INIT_RESOURCE(skin);
-}
+#include "core/store/SkinFile.h"
 
 namespace lanze {
 
@@ -16,7 +12,8 @@ bool Skin::switchOn(const QString& file) {
     if (!f.open(QIODevice::ReadOnly)) {
         return false;
     }
-    registerSkinResource();
+    // The shipped skin draws the arrows of drop-downs and number boxes with pictures from the resources.
+    SkinFile::registerResource();
     qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
     return true;
 }

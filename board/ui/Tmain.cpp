@@ -445,7 +445,7 @@ void Tmain::installHandlers() {
         const QString name = QStringLiteral("Tkehu_list");
         if (auto* list = windowAs<PresetSearchClearing>(windows_, name, QStringLiteral("清除预设的查询"))) {
             list->clearPresetSearch();
-            QWidget* w = windows_.window(name);
+            auto* w = dynamic_cast<QWidget*>(list);
             w->show();
             w->raise();
             w->activateWindow();

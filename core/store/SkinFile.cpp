@@ -22,6 +22,10 @@ QString SkinFile::defaultStyleSheet() {
     return QString::fromUtf8(f.readAll());
 }
 
+void SkinFile::registerResource() {
+    registerSkinResource();
+}
+
 QString SkinFile::path(const QString& storeDir) {
     return QDir(storeDir).filePath(StoreFiles::kSkin);
 }

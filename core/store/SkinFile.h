@@ -10,6 +10,8 @@ class SkinFile {
   public:
     // The shipped default.
     static QString defaultStyleSheet();
+    // Makes the skin's pictures (":/skin/…", which a sheet in any store folder may name) available.
+    static void registerResource();
     // Writes the default into the folder when skin.skn is missing or empty; a file with content is left
     // alone. False, with the reason in *error, when the file is needed and cannot be written; nothing
     // half-written is left behind.

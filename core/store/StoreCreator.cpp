@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/report/ReportTemplates.h"
+#include "core/store/FileWrite.h"
 #include "core/store/FolderLock.h"
 #include "core/store/StoreCheck.h"
 #include "core/store/StoreFiles.h"
@@ -165,9 +165,9 @@ void buildInStaging(const QString& staging, const QString& adminPassword) {
         throw DbError(templateError);
     }
     checkStore(dbFile);
-    QSaveFile ready(s.filePath(kReadyMarker));
-    if (!ready.open(QIODevice::WriteOnly) || ready.write("1") != 1 || !ready.commit()) {
-        throw DbError(QStringLiteral("无法写入 %1：%2").arg(native(ready.fileName()), ready.errorString()));
+    QString reason;
+    if (!FileWrite::replace(s.filePath(kReadyMarker), QByteArrayLiteral("1"), &reason)) {
+        throw DbError(QStringLiteral("无法写入 %1：%2").arg(native(s.filePath(kReadyMarker)), reason));
     }
     syncPath(staging);
 }
@@ -242,10 +242,7 @@ bool createWithLock(const QString& dir, const QString& adminPassword) {
         }
         throw;
     }
-    if (created) {
-        // The store opens and is whole where it now stands.
-        checkStore(QDir(dir).filePath(StoreFiles::kDatabase));
-    }
+    // A store made here was checked before its ready marker was written; moving it only renamed files.
     lock.removeFile();
     return created;
 }

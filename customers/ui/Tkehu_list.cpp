@@ -399,12 +399,7 @@ void Tkehu_list::rebuildTree(bool allRegionsNode) {
     QStringList regions;
     QStringList types;
     guarded([&] {
-        Query r(database(), QStringLiteral("select 区域 from 区域 order by ") +
-                                database().dialect().displayOrder(QStringLiteral("区域")));
-        r.exec();
-        while (r.next()) {
-            regions << r.text(QStringLiteral("区域"));
-        }
+        regions = Regions::names(database());
         Query t(database(), QStringLiteral("select 客户类型 from 客户类型 order by ") +
                                 database().dialect().displayOrder(QStringLiteral("客户类型")));
         t.exec();
