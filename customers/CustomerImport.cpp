@@ -43,13 +43,6 @@ enum Col {
 // row takes back only itself while ten thousand rows do not each wait for the disk.
 constexpr int kRowsPerCommit = 500;
 
-const QString kInsert = QStringLiteral(
-    "insert into 客户资料 "
-    "(客户类型,客户地区,联系电话,客户姓名,客户单位,身份证号,生日,联系地址,客户备注,信用等级,"
-    "购物次数,购物金额,积分,手工编码,黑名单,QQ,帐户余额,生日月,生日日) values (:客户类型,:客户地区,:联系电话,"
-    ":客户姓名,:客户单位,:身份证号,:生日,:联系地址,:客户备注,:信用等级,:购物次数,:购物金额,:积分,:手工编码,"
-    ":黑名单,:QQ,:帐户余额,:生日月,:生日日)");
-
 std::optional<QDate> parseDate(const QString& text) {
     const QString day = text.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('T'), 0, 0);
     for (const char* format : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd", "yyyy年M月d日"}) {
@@ -201,7 +194,9 @@ ImportResult CustomerImport::fromRows(Database& db, const QList<QStringList>& ro
         }
     };
 
-    Query insert(db, kInsert);
+    const QStringList& cols = CustomerImport::columns();
+    Query insert(db, QStringLiteral("insert into 客户资料 (%1) values (:%2)")
+                         .arg(cols.join(QLatin1Char(',')), cols.join(QStringLiteral(",:"))));
     for (int i = 1; i < rows.size(); ++i) {
         const QStringList& cells = rows.at(i);
         const int sheetRow = i + 1;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/records/LookupName.h"
 #include "core/records/TableRows.h"
 
 namespace lanze {
@@ -13,6 +14,10 @@ class Database;
 class Regions {
   public:
     static inline const QString kEnterName = QStringLiteral("请输入添加的部门信息");
+    // The name rule of every window that adds regions: no blank name, a question before a repeated one.
+    static LookupName nameColumn() {
+        return LookupName(QStringLiteral("区域"), QStringLiteral("区域"), kEnterName);
+    }
     static inline const QString kConfirmDelete = QStringLiteral("确实要删除吗？");
     static inline const QString kHeadOffice = QStringLiteral("总部");
 

@@ -35,7 +35,7 @@ void TFqvyu_add::confirm() {
     try {
         // The same rule as the region list's own 添加: no blank region, a second one of a name only
         // when the operator wants it.
-        const LookupName region(QStringLiteral("区域"), QStringLiteral("区域"), Regions::kEnterName);
+        const LookupName region = Regions::nameColumn();
         if (!region.approve(Regions::rows(db_), name_->text())) {
             return;
         }

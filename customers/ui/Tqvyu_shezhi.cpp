@@ -23,7 +23,7 @@ Tqvyu_shezhi::Tqvyu_shezhi(Database& db, QWidget* parent) : RecordListWindow(Reg
     row->addWidget(new QLabel(QStringLiteral("区域名称"), this));
     row->addWidget(name_, 1);
     top()->addLayout(row);
-    setNameColumn(LookupName(QStringLiteral("区域"), QStringLiteral("区域"), Regions::kEnterName));
+    setNameColumn(Regions::nameColumn());
     addButton(QStringLiteral("添加"), [this] { add(); });
     addButton(QStringLiteral("删除"), [this] { removeCurrent(Regions::kConfirmDelete); });
 }
