@@ -27,6 +27,7 @@ struct SignInState {
     int titleLeftMargin = 0;
     QString priceEditable = QStringLiteral("可以");
     QString returnRule = QStringLiteral("任意");
+    QString areaCode;  // the store's telephone area code, empty when not set
     QString skinEnabled = QStringLiteral("是");
 
     // The station settings of cysz.ini by section name, defaults already applied.

@@ -80,6 +80,10 @@ TDM::StartResult TDM::start() {
     }
     try {
         r.upgrade = CommandTableUpgrade::run(*db_, storeFile(StoreFiles::kPatchDatabase));
+        for (const QString& failure : r.upgrade.fragmentIndexFailures) {
+            qWarning().noquote() << QStringLiteral("未能建立电话片段查询的索引（查询照常，只是较慢）：")
+                                 << failure;
+        }
     } catch (const DbError& e) {
         r.upgradeError = e.message();
     }

@@ -123,11 +123,7 @@ QString CustomerRecords::fill(RowValues& row, const CustomerForm& form, bool isN
 }
 
 QString CustomerRecords::storedDigitsExpression() {
-    QString e = QStringLiteral("联系电话");
-    for (const QChar sign : PhoneNumber::kSeparators) {
-        e = QStringLiteral("replace(%1,'%2','')").arg(e, sign);
-    }
-    return e;
+    return PhoneNumber::withoutSeparatorsSql(QStringLiteral("联系电话"));
 }
 
 QString CustomerRecords::phoneDigits(const QString& typed, const QString& areaCode) {

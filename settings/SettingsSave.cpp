@@ -1,12 +1,14 @@
 #include "settings/SettingsSave.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "app/SignInState.h"
 #include "core/db/DbError.h"
 #include "core/db/Transaction.h"
 #include "core/store/FileWrite.h"
+#include "core/text/PhoneNumber.h"
 #include "settings/StationSettings.h"
 
 namespace lanze {
@@ -150,7 +152,17 @@ SettingsSave::Result SettingsSave::save(Database& db, const QString& storeDir, c
         return {Outcome::Refused, kCommissionWrong};
     }
 
+    // The area code is compared with caller numbers digit by digit: anything but a real code would make
+    // every local landline miss its customer.
+    static const QRegularExpression areaCodeForm(QStringLiteral("^0[0-9]{2,3}$"));
+    const QString typedAreaCode = form.row.areaCode.trimmed();
+    const QString areaCode = typedAreaCode.isEmpty() ? QString() : PhoneNumber::normalise(typedAreaCode);
+    if (!typedAreaCode.isEmpty() && !areaCodeForm.match(areaCode).hasMatch()) {
+        return {Outcome::Refused, kAreaCodeWrong};
+    }
+
     StoreRow row = form.row;
+    row.areaCode = areaCode;
     row.pointsRule = *pointsRule;
     row.titleLeftMargin = titleOffset;
     row.commissionPerOrder = *commission;

@@ -52,6 +52,8 @@ class SettingsSave {
     static inline const QString kItemHeightWrong = QStringLiteral("主项数据高度设置不正确");
     static inline const QString kTitleOffsetWrong = QStringLiteral("标题左边距必须是整数");
     static inline const QString kCommissionWrong = QStringLiteral("每次提成金额必须是数字");
+    static inline const QString kAreaCodeWrong =
+        QStringLiteral("区号必须是以0开头的3到4位数字（如010、0571），不用区号请留空");
     static inline const QString kSaved = QStringLiteral("修改完毕！！");
     static inline const QString kFileFailed = QStringLiteral("系统设置文件保存失败：%1");
 

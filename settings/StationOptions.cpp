@@ -54,8 +54,4 @@ QString StationOptions::cashDrawerPort() const {
     return text(QStringLiteral("钱箱端口"));
 }
 
-QString StationOptions::areaCode() const {
-    return text(QStringLiteral("区号")).trimmed();
-}
-
 }  // namespace lanze

@@ -40,9 +40,6 @@ class StationOptions {
     QString companyShortName() const;
     // The port the cash drawer hangs on (LPT1, COM2, ...).
     QString cashDrawerPort() const;
-    // The shop's telephone area code ("010"): a local landline typed with or without it is the same
-    // customer's number. Empty (the default) compares numbers as typed.
-    QString areaCode() const;
 
   private:
     QString text(const QString& section) const;

@@ -34,9 +34,11 @@ StoreRow StoreSettings::read(Database& db) {
     row.commissionMode = q.text(QStringLiteral("提成设置"));
     row.commissionPerOrder = q.money(QStringLiteral("次提成金额"));
     row.priceEditable = orDefault(q.text(QStringLiteral("单价修改")), QStringLiteral("可以"));
-    row.pointsRule =
-        q.isNull(QStringLiteral("积分规则")) ? Money::fromYuan(1) : q.money(QStringLiteral("积分规则"));
+    // A rule of 0 would divide every payment by nothing when points are counted: it counts as 1 as well.
+    const Money rule = q.money(QStringLiteral("积分规则"));
+    row.pointsRule = q.isNull(QStringLiteral("积分规则")) || rule <= Money() ? Money::fromYuan(1) : rule;
     row.returnRule = orDefault(q.text(QStringLiteral("退菜规则")), QStringLiteral("任意"));
+    row.areaCode = q.text(QStringLiteral("区号")).trimmed();
     return row;
 }
 
@@ -49,14 +51,15 @@ void StoreSettings::write(Database& db, const StoreRow& row) {
         empty
             ? QStringLiteral(
                   "insert into 店名 (店名,服务用语,电话,网址,左边距,右边距,上边距,下边距,打印幅面,标题左边距,"
-                  "打印样式,打印图片,提成设置,次提成金额,单价修改,积分规则,退菜规则) values (:店名,:服务用语,"
+                  "打印样式,打印图片,提成设置,次提成金额,单价修改,积分规则,退菜规则,区号) values "
+                  "(:店名,:服务用语,"
                   ":电话,:网址,:左边距,:右边距,:上边距,:下边距,:打印幅面,:标题左边距,:打印样式,:打印图片,"
-                  ":提成设置,:次提成金额,:单价修改,:积分规则,:退菜规则)")
+                  ":提成设置,:次提成金额,:单价修改,:积分规则,:退菜规则,:区号)")
             : QStringLiteral(
                   "update 店名 set 店名=:店名,服务用语=:服务用语,电话=:电话,网址=:网址,左边距=:左边距,"
                   "右边距=:右边距,上边距=:上边距,下边距=:下边距,打印幅面=:打印幅面,标题左边距=:标题左边距,"
                   "打印样式=:打印样式,打印图片=:打印图片,提成设置=:提成设置,次提成金额=:次提成金额,"
-                  "单价修改=:单价修改,积分规则=:积分规则,退菜规则=:退菜规则");
+                  "单价修改=:单价修改,积分规则=:积分规则,退菜规则=:退菜规则,区号=:区号");
     Query(db, sql)
         .bindText(QStringLiteral("店名"), row.storeName)
         .bindText(QStringLiteral("服务用语"), row.servicePhrase)
@@ -75,6 +78,7 @@ void StoreSettings::write(Database& db, const StoreRow& row) {
         .bindText(QStringLiteral("单价修改"), row.priceEditable)
         .bindMoney(QStringLiteral("积分规则"), row.pointsRule)
         .bindText(QStringLiteral("退菜规则"), row.returnRule)
+        .bindText(QStringLiteral("区号"), row.areaCode)
         .exec();
     tx.commit();
 }
@@ -86,6 +90,7 @@ void StoreSettings::applyTo(const StoreRow& row, SignInState& state) {
     state.priceEditable = orDefault(row.priceEditable, QStringLiteral("可以"));
     state.pointsRule = row.pointsRule.toPlainString();
     state.returnRule = orDefault(row.returnRule, QStringLiteral("任意"));
+    state.areaCode = row.areaCode;
 }
 
 }  // namespace lanze

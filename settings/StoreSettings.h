@@ -30,6 +30,7 @@ struct StoreRow {
     QString priceEditable = QStringLiteral("可以");  // 可以, 不可以
     Money pointsRule = Money::fromYuan(1);           // yuan of spending per point
     QString returnRule = QStringLiteral("任意");     // 任意, 不任意
+    QString areaCode;  // 区号: the store's own area code ("010"), empty when not set
 };
 
 // Reads and writes the 店名 row, and hands its values to the process-wide state.
@@ -44,7 +45,7 @@ class StoreSettings {
     // Inserts the row when the table is empty, else updates it, in one transaction. Throws DbError.
     static void write(Database& db, const StoreRow& row);
     // The values the other windows consult: store name, width, title offset, price change, points
-    // rule and return rule.
+    // rule, return rule and area code.
     static void applyTo(const StoreRow& row, SignInState& state);
 };
 

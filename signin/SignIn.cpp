@@ -5,6 +5,7 @@
 #include "core/db/Transaction.h"
 #include "core/types/PasswordDigest.h"
 #include "settings/StationSettings.h"
+#include "settings/StoreSettings.h"
 
 namespace lanze {
 
@@ -159,22 +160,10 @@ void SignIn::fillDevices(const DeviceChoice& c, SignInState& state) {
 }
 
 void SignIn::readStore(Database& db, SignInState& state) {
-    Query q(db, QStringLiteral("select * from 店名"));
-    if (!q.first()) {
-        return;
+    const StoreRow row = StoreSettings::read(db);
+    if (row.exists) {
+        StoreSettings::applyTo(row, state);
     }
-    const QString width = q.text(QStringLiteral("打印幅面"));
-    state.printWidth = width == QLatin1String("58mm") ? width : QStringLiteral("76mm");
-    // A rule of 0 would divide every payment by nothing when points are counted: it counts as 1 as well.
-    const Money rule = q.money(QStringLiteral("积分规则"));
-    state.pointsRule =
-        q.isNull(QStringLiteral("积分规则")) || rule.isZero() ? QStringLiteral("1") : rule.toPlainString();
-    state.titleLeftMargin = static_cast<int>(q.integer(QStringLiteral("标题左边距")));
-    const QString price = q.text(QStringLiteral("单价修改"));
-    state.priceEditable = price.isEmpty() ? QStringLiteral("可以") : price;
-    state.storeName = q.text(QStringLiteral("店名"));
-    const QString ret = q.text(QStringLiteral("退菜规则"));
-    state.returnRule = ret.isEmpty() ? QStringLiteral("任意") : ret;
 }
 
 void SignIn::readStation(const StationSettings& settings, SignInState& state) {

@@ -1,10 +1,12 @@
 #include "core/db/Schema.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "core/db/Database.h"
 #include "core/db/Query.h"
+#include "core/text/PhoneNumber.h"
 
 namespace lanze {
 
@@ -256,7 +258,8 @@ std::vector<TableDef> buildTables() {
                   {"单价修改", K::Text},
                   {"退菜规则", K::Text},
                   {"提成设置", K::Text},
-                  {"次提成金额", K::Money}}});
+                  {"次提成金额", K::Money},
+                  {"区号", K::Text}}});
     t.push_back({"餐台号", {{"餐台号", K::Text}}});
     t.push_back({"串口编号", {{"编号", K::Integer}}});
     t.push_back({"来电路数", {{"路数", K::Text}}});
@@ -390,6 +393,87 @@ void Schema::createIndexes(Database& db) {
         db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                        .arg(i.name, i.table, i.columns.join(QStringLiteral(", "))));
     }
+}
+
+namespace {
+struct FragmentIndex {
+    QString name;
+    QString table;
+    QString expression;
+};
+
+std::vector<FragmentIndex> fragmentIndexes() {
+    // The customer search compares the stored numbers as typed and, for those holding separators, with
+    // the separators out: one index for each side of that "or".
+    return {{QStringLiteral("ix_客户_联系电话_片段"), QStringLiteral("客户资料"), QStringLiteral("联系电话")},
+            {QStringLiteral("ix_客户_电话数字_片段"), QStringLiteral("客户资料"),
+             PhoneNumber::withoutSeparatorsSql(QStringLiteral("联系电话"))}};
+}
+
+bool runUnderSavepoint(Database& db, const QString& sql, QStringList& failures) {
+    db.execute(QStringLiteral("savepoint lanze_fragment_index"));
+    QSqlQuery q(db.handle());
+    const bool ok = q.exec(sql);
+    if (!ok) {
+        db.execute(QStringLiteral("rollback to savepoint lanze_fragment_index"));
+        failures << q.lastError().text();
+    }
+    db.execute(QStringLiteral("release savepoint lanze_fragment_index"));
+    return ok;
+}
+}  // namespace
+
+QStringList Schema::createFragmentIndexes(Database& db) {
+    QStringList failures;
+    if (db.dialect().isSQLite()) {
+        return failures;
+    }
+    QStringList wanted;
+    for (const auto& i : fragmentIndexes()) {
+        wanted << QStringLiteral("'%1'").arg(i.name);
+    }
+    // Most starts find every index there: one catalogue read and nothing else.
+    QSqlQuery present(db.handle());
+    if (!present.exec(QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() "
+                                     "and indexname in (%1)")
+                          .arg(wanted.join(QLatin1Char(',')))) ||
+        !present.next()) {
+        failures << present.lastError().text();
+        return failures;
+    }
+    if (present.value(0).toInt() == int(wanted.size())) {
+        return failures;
+    }
+    // The extension is one per server database, while several stores may each live in a schema of their
+    // own there: it goes into the shared schema "public" where the role may, else into the store's schema.
+    // Another station adding it at the same moment makes ours fail; what counts is that it is there.
+    const auto extensionSchema = [&db]() -> QString {
+        QSqlQuery q(db.handle());
+        if (q.exec(QStringLiteral("select extnamespace::regnamespace::text from pg_extension "
+                                  "where extname = 'pg_trgm'")) &&
+            q.next()) {
+            return q.value(0).toString();
+        }
+        return QString();
+    };
+    QStringList tries;
+    if (extensionSchema().isEmpty() &&
+        !runUnderSavepoint(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"),
+                           tries)) {
+        runUnderSavepoint(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"), tries);
+    }
+    const QString schema = extensionSchema();
+    if (schema.isEmpty()) {
+        return failures << tries;
+    }
+    for (const auto& i : fragmentIndexes()) {
+        runUnderSavepoint(
+            db,
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3) %4.gin_trgm_ops)")
+                .arg(i.name, i.table, i.expression, schema),
+            failures);
+    }
+    return failures;
 }
 
 QStringList Schema::missing(Database& db) {

@@ -46,6 +46,13 @@ class Schema {
     // Creates any index of indexes() that the database lacks.
     static void createIndexes(Database& db);
 
+    // PostgreSQL only (SQLite has no such index): trigram indexes (pg_trgm) that let a search for any part
+    // of a phone number ("like '%1234%'") use an index instead of reading every customer. Creates those
+    // the database lacks; the caller holds the transaction. Each statement runs under its own savepoint,
+    // so a server without the extension, or a role that may not add it, keeps a working store with only
+    // slower fragment searches. Returns the server's reasons for what could not be made.
+    static QStringList createFragmentIndexes(Database& db);
+
     // "表 X" or "表 X 的列 Y" for everything the program needs and the database lacks.
     static QStringList missing(Database& db);
 };

@@ -12,6 +12,7 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 
 // Outside the namespace: the resource's initialiser is a global function.
@@ -159,6 +160,14 @@ CommandTableUpgrade::Rows CommandTableUpgrade::shippedRows() {
     return rows;
 }
 
+qint64 CommandTableUpgrade::shippedVersion() {
+    qint64 highest = 0;
+    for (const auto& row : shippedRows()) {
+        highest = std::max(highest, row.first);
+    }
+    return highest;
+}
+
 CommandTableUpgrade::Rows CommandTableUpgrade::fileRows(const QString& patchFile) {
     auto patch = Database::open(ConnectionTarget::fromSqliteFile(patchFile));
     // Read the whole command table in stored order. The versions are compared here, after the dots are
@@ -245,6 +254,9 @@ CommandTableUpgrade::Result CommandTableUpgrade::run(Database& store, const QStr
 
     // With an empty command table there is no target: the recorded version stays as it was rather than
     // being cleared.
+    // Under the same lock: two stations starting at once must not both build the same index.
+    r.fragmentIndexFailures = Schema::createFragmentIndexes(store);
+
     Query::run(store, QStringLiteral("delete from 版本号"));
     Query(store, QStringLiteral("insert into 版本号 (版本号) values (:版本号)"))
         .bindInteger(QStringLiteral("版本号"), r.targetVersion)

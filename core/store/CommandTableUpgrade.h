@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ class CommandTableUpgrade {
         int executed = 0;
         int failed = 0;  // rows that failed and rows refused without running
         bool commandTableEmpty = false;
+        // Why a search index of the server could not be made (the store works, some searches are slower).
+        QStringList fragmentIndexFailures;
     };
 
     // Versions are compared by the digits of their text with every "." removed; no digits count as 0.
@@ -36,6 +39,10 @@ class CommandTableUpgrade {
 
     // The command table shipped with the program. Throws DbError when it cannot be read.
     static Rows shippedRows();
+    // The highest version of the shipped table (0 when it is empty): a new store is made with the
+    // program's whole schema and starts at this version, so the rows that bring older stores up to that
+    // schema never run on it.
+    static qint64 shippedVersion();
     // The rows of a buding.db. Throws DbError when it cannot be opened or its table cannot be read.
     static Rows fileRows(const QString& patchFile);
 

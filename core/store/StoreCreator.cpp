@@ -16,6 +16,7 @@
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/report/ReportTemplates.h"
+#include "core/store/CommandTableUpgrade.h"
 #include "core/store/FileWrite.h"
 #include "core/store/FolderLock.h"
 #include "core/store/StoreCheck.h"
@@ -34,13 +35,15 @@ void seedRows(Database& db, const QString& adminPassword) {
     Query(db, QStringLiteral("insert into 初始化密码 (初始化密码) values (:初始化密码)"))
         .bindText(QStringLiteral("初始化密码"), StoreCreator::kInitialisationPassword)
         .exec();
-    Query::run(db, QStringLiteral("insert into 版本号 (版本号) values (0)"));
+    Query(db, QStringLiteral("insert into 版本号 (版本号) values (:版本号)"))
+        .bindInteger(QStringLiteral("版本号"), CommandTableUpgrade::shippedVersion())
+        .exec();
 
     Query(db, QStringLiteral(
                   "insert into 店名 (店名,电话,网址,服务用语,打印幅面,打印样式,标题左边距,左边距,右边距,"
-                  "上边距,下边距,打印图片,积分规则,单价修改,退菜规则,提成设置,次提成金额) values "
+                  "上边距,下边距,打印图片,积分规则,单价修改,退菜规则,提成设置,次提成金额,区号) values "
                   "(:店名,'','',:服务用语,'76mm','普通样式',0,0,0,0,0,false,:积分规则,'可以','任意','次数',"
-                  ":次提成金额)"))
+                  ":次提成金额,'')"))
         .bindText(QStringLiteral("店名"), QStringLiteral("岚泽家政"))
         .bindText(QStringLiteral("服务用语"), QStringLiteral("谢谢惠顾，欢迎再次光临！"))
         .bindMoney(QStringLiteral("积分规则"), Money::fromYuan(1))
@@ -88,6 +91,8 @@ void StoreCreator::createDatabase(Database& db, const QString& adminPassword) {
     }
     Transaction tx(db);
     Schema::create(db);
+    // Best effort: without them the store works, and every start tries again.
+    Schema::createFragmentIndexes(db);
     seedRows(db, adminPassword);
     tx.commit();
 }

@@ -54,7 +54,7 @@ Tkehu_list::Tkehu_list(Database& db, QString storeFolder, Tkehu_add* editor, QWi
     setWindowTitle(QStringLiteral("客户资料"));
     resize(1100, 640);
     search_.orderById = true;
-    setAreaCode(signInState().options().areaCode());
+    setAreaCode(signInState().areaCode);
 
     // The search bar: each ticked condition narrows the list.
     auto* bar = new QGroupBox(QStringLiteral("查询"), this);

@@ -396,6 +396,12 @@ QWidget* TFdianming_shezhi::buildOtherPage1() {
                              {{QStringLiteral("可以修改"), QStringLiteral("可以")},
                               {QStringLiteral("不可以修改"), QStringLiteral("不可以")}});
 
+    areaCode_ = edit("areaCode", 80);
+    auto* areaCodeGroup = new QGroupBox(QStringLiteral("本地电话区号"));
+    auto* areaCodeLayout = new QVBoxLayout(areaCodeGroup);
+    areaCodeLayout->addWidget(line({w(areaCode_), QStringLiteral("（如010，不用请留空）")}));
+    areaCodeLayout->addWidget(note(QStringLiteral("本地固定电话带不带区号都能找到客户")));
+
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     layout->addWidget(dispatch_, 0, 0);
@@ -406,6 +412,7 @@ QWidget* TFdianming_shezhi::buildOtherPage1() {
     layout->addWidget(deliveryGroup, 3, 0);
     layout->addWidget(pointsGroup, 3, 1);
     layout->addWidget(priceEditable_, 4, 0);
+    layout->addWidget(areaCodeGroup, 4, 1);
     layout->setRowStretch(5, 1);
     return page;
 }
@@ -543,6 +550,7 @@ void TFdianming_shezhi::load() {
     footer1_->setText(f.row.servicePhrase);
     footer2_->setText(f.row.phone);
     footer3_->setText(f.row.webAddress);
+    areaCode_->setText(f.row.areaCode);
     leftMargin_->setValue(f.row.leftMargin);
     rightMargin_->setValue(f.row.rightMargin);
     topMargin_->setValue(f.row.topMargin);
@@ -607,6 +615,7 @@ SettingsForm TFdianming_shezhi::form() const {
     f.row.servicePhrase = footer1_->text();
     f.row.phone = footer2_->text();
     f.row.webAddress = footer3_->text();
+    f.row.areaCode = areaCode_->text();
     f.row.leftMargin = leftMargin_->value();
     f.row.rightMargin = rightMargin_->value();
     f.row.topMargin = topMargin_->value();

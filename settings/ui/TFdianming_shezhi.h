@@ -130,6 +130,7 @@ class TFdianming_shezhi : public QDialog {
     ChoiceBox* ticketCType_;
     ChoiceBox* halfPrice_;
     ChoiceBox* returnRule_;
+    QLineEdit* areaCode_;
     ChoiceBox* dineInMode_;
     QListWidget* tables_;
 

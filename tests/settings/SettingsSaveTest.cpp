@@ -50,6 +50,7 @@ TEST_P(SettingsSaveTest, SaveWritesRowFileAndMemoryTogether) {
     f.row.returnRule = QStringLiteral("不任意");
     f.pointsText = QStringLiteral("2.5");
     f.titleOffsetText = QStringLiteral(" 12 ");
+    f.row.areaCode = QStringLiteral(" ０５７１ ");  // typed with a full-width keyboard
     f.station[QStringLiteral("主界面显示")] = QStringLiteral("上下午");
     f.station[QStringLiteral("开启钱箱")] = QStringLiteral("是");
     f.noonBoundary = QTime(13, 30);
@@ -98,6 +99,8 @@ TEST_P(SettingsSaveTest, SaveWritesRowFileAndMemoryTogether) {
     EXPECT_EQ(state.titleLeftMargin, 12);
     EXPECT_EQ(state.pointsRule, QStringLiteral("2.5"));
     EXPECT_EQ(state.returnRule, QStringLiteral("不任意"));
+    EXPECT_EQ(row.areaCode, QStringLiteral("0571"));
+    EXPECT_EQ(state.areaCode, QStringLiteral("0571"));
 }
 
 TEST_P(SettingsSaveTest, UntickedExtensionWritesZeroAndWholeDayLeavesTheBoundaries) {
@@ -171,6 +174,12 @@ TEST_P(SettingsSaveTest, RefusedSaveWritesNothing) {
         {"title empty", [](SettingsForm& f) { f.titleOffsetText.clear(); }, SettingsSave::kTitleOffsetWrong},
         {"commission text", [](SettingsForm& f) { f.commissionText = QStringLiteral("x"); },
          SettingsSave::kCommissionWrong},
+        {"area code letters", [](SettingsForm& f) { f.row.areaCode = QStringLiteral("O10"); },
+         SettingsSave::kAreaCodeWrong},
+        {"area code without its 0", [](SettingsForm& f) { f.row.areaCode = QStringLiteral("571"); },
+         SettingsSave::kAreaCodeWrong},
+        {"area code too long", [](SettingsForm& f) { f.row.areaCode = QStringLiteral("057112"); },
+         SettingsSave::kAreaCodeWrong},
     };
     ASSERT_TRUE(settings().write(QStringLiteral("程序名称"), QStringLiteral("旧标题")));
     const QByteArray fileBefore = fileBytes(settings().filePath());

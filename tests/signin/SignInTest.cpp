@@ -95,6 +95,7 @@ TEST_P(SignInData, StoreRowFillsTheStateWithItsDefaultsForEmptyValues) {
     EXPECT_EQ(state.storeName, QStringLiteral("岚泽家政"));
     EXPECT_EQ(state.printWidth, QStringLiteral("76mm"));
     EXPECT_EQ(state.pointsRule, QStringLiteral("1"));
+    EXPECT_EQ(state.areaCode, QString());
 
     Query::run(db(),
                QStringLiteral(
@@ -106,9 +107,11 @@ TEST_P(SignInData, StoreRowFillsTheStateWithItsDefaultsForEmptyValues) {
     EXPECT_EQ(state.returnRule, QStringLiteral("任意"));
     EXPECT_EQ(state.titleLeftMargin, 12);
 
-    Query::run(db(), QStringLiteral(
-                         "update 店名 set 打印幅面='A4',积分规则=25000,单价修改='不可以',退菜规则='当天'"));
+    Query::run(
+        db(), QStringLiteral("update 店名 set 打印幅面='A4',积分规则=25000,单价修改='不可以',退菜规则='当天',"
+                             "区号=' 0571 '"));
     SignIn::readStore(db(), state);
+    EXPECT_EQ(state.areaCode, QStringLiteral("0571"));
     EXPECT_EQ(state.printWidth, QStringLiteral("76mm"));
     EXPECT_EQ(state.pointsRule, QStringLiteral("2.5"));
     EXPECT_EQ(state.priceEditable, QStringLiteral("不可以"));

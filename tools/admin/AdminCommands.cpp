@@ -118,6 +118,9 @@ int upgrade(const QStringList& argsIn, QTextStream& out, QTextStream& err) {
     const auto r = CommandTableUpgrade::run(*db, patch);
     out << "版本 " << r.currentVersion << " → " << r.targetVersion << "：执行 " << r.executed << " 条，失败 "
         << r.failed << " 条\n";
+    for (const QString& failure : r.fragmentIndexFailures) {
+        out << "未能建立电话片段查询的索引（查询照常，只是较慢）：" << failure << "\n";
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/store/CommandTableUpgrade.h"
+#include "core/store/StoreCheck.h"
 #include "core/store/StoreCreator.h"
 #include "tests/support/TestStore.h"
 
@@ -31,6 +32,8 @@ class CommandTableUpgradeTest : public lanze::test::StoreTest {
     void setVersion(qint64 v) {
         Query(db(), QStringLiteral("update 版本号 set 版本号=:v")).bindInteger(QStringLiteral("v"), v).exec();
     }
+    // The hand-delivered rows alone: the shipped table is tested on its own below.
+    CommandTableUpgrade::Result runPatch() { return CommandTableUpgrade::run(db(), patchFile, {}); }
     qint64 version() {
         Query q(db(), QStringLiteral("select * from 版本号"));
         EXPECT_TRUE(q.first());
@@ -60,7 +63,7 @@ TEST_P(CommandTableUpgradeTest, RunsRowsAboveTheRecordedVersionInStoredOrderAndR
     addCommand(QStringLiteral("2010.12.03"), insertRegion(QStringLiteral("西区")));
     addCommand(QStringLiteral("20101203"),
                insertRegion(QStringLiteral("南区")));  // same version, stored later
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.executed, 3);
     EXPECT_EQ(r.failed, 0);
     EXPECT_EQ(regions(),
@@ -69,15 +72,16 @@ TEST_P(CommandTableUpgradeTest, RunsRowsAboveTheRecordedVersionInStoredOrderAndR
 }
 
 TEST_P(CommandTableUpgradeTest, AFailingStatementIsSkippedForGoodAndLaterRowsStillRun) {
+    setVersion(0);
     addCommand(QStringLiteral("1"),
                QStringLiteral("alter table 区域 add column 区域 text"));  // exists already
     addCommand(QStringLiteral("2"), insertRegion(QStringLiteral("北区")));
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(r.executed, 1);
     EXPECT_EQ(version(), 2);
     // The next start finds nothing above version 2: the failed row is not retried.
-    const auto again = CommandTableUpgrade::run(db(), patchFile);
+    const auto again = runPatch();
     EXPECT_EQ(again.executed + again.failed, 0);
     EXPECT_EQ(regions(), QStringList{QStringLiteral("北区")});
 }
@@ -85,7 +89,7 @@ TEST_P(CommandTableUpgradeTest, AFailingStatementIsSkippedForGoodAndLaterRowsSti
 TEST_P(CommandTableUpgradeTest, EqualVersionRunsNothingAndKeepsTheVersion) {
     setVersion(5);
     addCommand(QStringLiteral("5"), insertRegion(QStringLiteral("不该执行")));
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.executed + r.failed, 0);
     EXPECT_EQ(version(), 5);
     EXPECT_TRUE(regions().isEmpty());
@@ -93,7 +97,7 @@ TEST_P(CommandTableUpgradeTest, EqualVersionRunsNothingAndKeepsTheVersion) {
 
 TEST_P(CommandTableUpgradeTest, EmptyCommandTableKeepsTheRecordedVersion) {
     setVersion(7);
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_TRUE(r.commandTableEmpty);
     EXPECT_EQ(version(), 7);
 }
@@ -102,14 +106,14 @@ TEST_P(CommandTableUpgradeTest, AnOlderCommandTableNeverLowersTheRecordedVersion
     // Another station already brought the shared store to version 9; this one still has an older table.
     setVersion(9);
     addCommand(QStringLiteral("5"), insertRegion(QStringLiteral("旧补丁")));
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.executed + r.failed, 0);
     EXPECT_EQ(version(), 9);
 
     // When the newer table arrives, only what lies above 9 runs.
     addCommand(QStringLiteral("7"), insertRegion(QStringLiteral("已执行过")));
     addCommand(QStringLiteral("10"), insertRegion(QStringLiteral("东区")));
-    CommandTableUpgrade::run(db(), patchFile);
+    runPatch();
     EXPECT_EQ(regions(), QStringList{QStringLiteral("东区")});
     EXPECT_EQ(version(), 10);
 }
@@ -129,6 +133,45 @@ TEST_P(CommandTableUpgradeTest, WithoutABudingDbTheShippedTableRunsAndNothingIsR
     EXPECT_EQ(r.executed, 1);
     EXPECT_EQ(regions(), QStringList{QStringLiteral("随程序")});
     EXPECT_EQ(version(), 5);
+}
+
+TEST_P(CommandTableUpgradeTest, ANewStoreStartsAtTheShippedVersionAndTheShippedRowsBringAnOldStoreUpToIt) {
+    const qint64 shipped = CommandTableUpgrade::shippedVersion();
+    ASSERT_GT(shipped, 0);
+    EXPECT_EQ(version(), shipped);
+    const QString none = patchFile + QStringLiteral(".missing");
+    CommandTableUpgrade::Result r = CommandTableUpgrade::run(db(), none);
+    EXPECT_EQ(r.executed + r.failed, 0);
+
+    // A store made before the area code existed: the shipped rows add it, and nothing fails.
+    Query::run(db(), QStringLiteral("alter table 店名 drop column 区号"));
+    ASSERT_FALSE(StoreCheck::run(db()).missing.isEmpty());
+    setVersion(0);
+    r = CommandTableUpgrade::run(db(), none);
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_GT(r.executed, 0);
+    EXPECT_EQ(version(), shipped);
+    EXPECT_TRUE(StoreCheck::run(db()).sound());
+}
+
+TEST_P(CommandTableUpgradeTest, TheServerGetsItsPhoneFragmentIndexesAtCreationAndBackAtTheNextStart) {
+    if (db().dialect().isSQLite()) {
+        GTEST_SKIP() << "SQLite has no trigram index";
+    }
+    const auto indexCount = [this] {
+        Query q(db(),
+                QStringLiteral("select count(*) as n from pg_indexes where schemaname = current_schema() and "
+                               "indexname in ('ix_客户_联系电话_片段', 'ix_客户_电话数字_片段')"));
+        q.first();
+        return q.integer(QStringLiteral("n"));
+    };
+    EXPECT_EQ(indexCount(), 2);
+    Query::run(db(), QStringLiteral("drop index ix_客户_电话数字_片段"));
+    EXPECT_EQ(indexCount(), 1);
+    const auto r = runPatch();
+    EXPECT_TRUE(r.fragmentIndexFailures.isEmpty())
+        << r.fragmentIndexFailures.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(indexCount(), 2);
 }
 
 TEST_P(CommandTableUpgradeTest, AHandDeliveredBudingDbAddsItsRowsAndARepeatedRowRunsOnce) {
@@ -197,6 +240,7 @@ const QStringList& transactionRows() {
 }  // namespace
 
 TEST_P(CommandTableUpgradeTest, RowsThatEndTheTransactionAreRefusedAndNothingRunsTwice) {
+    setVersion(0);
     QStringList expected;
     int last = 0;
     for (const QString& row : transactionRows()) {
@@ -205,14 +249,14 @@ TEST_P(CommandTableUpgradeTest, RowsThatEndTheTransactionAreRefusedAndNothingRun
         addCommand(QString::number(++last), row);
     }
     CommandTableUpgrade::Result r;
-    ASSERT_NO_THROW(r = CommandTableUpgrade::run(db(), patchFile));
+    ASSERT_NO_THROW(r = runPatch());
     EXPECT_EQ(r.executed, transactionRows().size());
     EXPECT_EQ(r.failed, transactionRows().size());
     EXPECT_EQ(version(), last);
 
     // The next start finds the version raised and runs nothing again.
     CommandTableUpgrade::Result again;
-    ASSERT_NO_THROW(again = CommandTableUpgrade::run(db(), patchFile));
+    ASSERT_NO_THROW(again = runPatch());
     EXPECT_EQ(again.executed + again.failed, 0);
     EXPECT_EQ(regions(), expected);
 }
