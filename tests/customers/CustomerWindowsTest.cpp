@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "app/SignInState.h"
@@ -167,6 +169,44 @@ TEST_P(CustomerWindows, ModifyStaysOpenAndCancelKeepsWhatWasSaved) {
     EXPECT_EQ(customers("生日"), QStringList{"<null>"});
     EXPECT_EQ(customers("生日月"), QStringList{"0"});
     EXPECT_EQ(customers("生日日"), QStringList{"0"});
+}
+
+TEST_P(CustomerWindows, EnglishStationCaptionsAndTheEnterKeyWalkThroughTheForm) {
+    signInState().station.insert(QStringLiteral("版本语言"), QStringLiteral("英语"));
+    Tkehu_list list(db(), store->folder());
+    list.show();
+    onNextModal([](QDialog* editor) {
+        QStringList labels;
+        for (const QLabel* label : editor->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        for (const char* caption : {"Customer Name", "Phone", "Address"}) {
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
+        }
+        EXPECT_EQ(editor->findChild<QPushButton*>("确定")->text(), "Accept");
+        EXPECT_EQ(editor->findChild<QPushButton*>("取消")->text(), "Cancel");
+
+        // Where Enter in each box sends the focus: the form is filled from the keyboard, and only Enter
+        // on the OK button writes.
+        const QList<std::pair<const char*, const char*>> steps = {
+            {"客户姓名", "客户单位"}, {"手工编码", "客户单位"}, {"客户单位", "身份证号"},
+            {"QQ", "身份证号"},       {"客户备注", "身份证号"}, {"身份证号", "生日"},
+            {"积分", "联系地址"},     {"购物金额", "联系地址"}, {"联系地址", "联系电话"},
+            {"联系电话", "确定"}};
+        for (const auto& [from, to] : steps) {
+            QWidget* box = editor->findChild<QWidget*>(QString::fromUtf8(from));
+            ASSERT_NE(box, nullptr) << from;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            ASSERT_NE(editor->focusWidget(), nullptr) << from;
+            EXPECT_EQ(editor->focusWidget()->objectName(), QString::fromUtf8(to)) << from;
+            EXPECT_TRUE(editor->isVisible()) << from;
+        }
+        click(editor, "取消");
+    });
+    click(&list, "新建");
+    signInState().station.remove(QStringLiteral("版本语言"));
+    EXPECT_TRUE(customers("客户姓名").isEmpty());
 }
 
 TEST_P(CustomerWindows, SharedPhoneAsksFirstAndNoKeepsTheEditorOpen) {
