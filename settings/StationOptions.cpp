@@ -54,4 +54,31 @@ QString StationOptions::cashDrawerPort() const {
     return text(QStringLiteral("钱箱端口"));
 }
 
+QString StationOptions::serialDevicePath(int portNumber) const {
+    const QString chosen = text(QStringLiteral("来电串口设备")).trimmed();
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    return portNumber < 1 ? QString() : QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+}
+
+quint16 StationOptions::networkCallPort() const {
+    bool ok = false;
+    const uint port = text(QStringLiteral("网络来电端口")).trimmed().toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : 0;
+}
+
+QString StationOptions::networkCallAddress() const {
+    const QString address = text(QStringLiteral("网络来电地址")).trimmed();
+    return address.isEmpty() ? QStringLiteral("127.0.0.1") : address;
+}
+
+QString StationOptions::networkCallToken() const {
+    return text(QStringLiteral("网络来电令牌")).trimmed();
+}
+
+QString StationOptions::ncidServer() const {
+    return text(QStringLiteral("NCID服务器")).trimmed();
+}
+
 }  // namespace lanze

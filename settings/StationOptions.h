@@ -41,6 +41,18 @@ class StationOptions {
     // The port the cash drawer hangs on (LPT1, COM2, ...).
     QString cashDrawerPort() const;
 
+    // The serial device of the caller-ID modem's port number (串口编号 1, 2, ...): the station's
+    // 来电串口设备 when set (a path such as /dev/ttyUSB0), else /dev/ttyS0 for 1, /dev/ttyS1 for 2, ...
+    // Empty for a port number below 1 (none chosen).
+    QString serialDevicePath(int portNumber) const;
+    // Network caller ID, off by default: the HTTP endpoint's port (网络来电端口, 0: off), the address
+    // it listens on (网络来电地址, the loopback address unless set), its token (网络来电令牌), and the
+    // NCID server as host:port (NCID服务器, empty: off).
+    quint16 networkCallPort() const;
+    QString networkCallAddress() const;
+    QString networkCallToken() const;
+    QString ncidServer() const;
+
   private:
     QString text(const QString& section) const;
 
