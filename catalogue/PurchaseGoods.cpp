@@ -82,11 +82,11 @@ std::optional<QString> PurchaseGoods::namesake(Database& db, const QString& name
     return std::nullopt;
 }
 
-QString PurchaseGoods::namesakeQuestion(const QString& name, const QString& other) {
+QString PurchaseGoods::namesakeQuestion(const QString& other) {
     return QStringLiteral(
-               "已经有工具%1了，与“%2”同名。\n进货和服务项目配料按名称找工具，只会用到先找到的那一个。\n"
-               "确定还要保存吗？")
-        .arg(other, name.trimmed());
+               "已经有同名的工具%"
+               "1。\n进货和服务项目配料按名称找工具，只会用到先找到的那一个。\n确定还要保存吗？")
+        .arg(other);
 }
 
 void PurchaseGoods::save(TableRows& rows, const RowEdit& edit) {

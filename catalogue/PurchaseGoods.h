@@ -37,7 +37,7 @@ class PurchaseGoods {
     // nothing when there is none. Throws DbError.
     static std::optional<QString> namesake(Database& db, const QString& name,
                                            const RowIdentity& self = RowIdentity());
-    static QString namesakeQuestion(const QString& name, const QString& other);
+    static QString namesakeQuestion(const QString& other);
 
     // Writes the good, in one transaction with what follows from it: a category the category list lacks
     // is added to it (the receipt window offers goods category by category), and a changed name is carried

@@ -64,7 +64,7 @@ bool Tfcaipin_add::approve(TableRows& rows, const RowEdit& edit) {
     const QString name = edit.values().text(QStringLiteral("名称"));
     const std::optional<QString> other =
         PurchaseGoods::namesake(rows.database(), name, edit.isInsert() ? RowIdentity() : edit.identity());
-    return !other || Messages::current().confirm(PurchaseGoods::namesakeQuestion(name, *other));
+    return !other || Messages::current().confirm(PurchaseGoods::namesakeQuestion(*other));
 }
 
 void Tfcaipin_add::write(TableRows& rows, const RowEdit& edit) {

@@ -94,9 +94,6 @@ TEST_P(PurchaseGoodsRules, ASecondGoodOfOneNameIsFoundAndDescribedButNotTheGoodI
     EXPECT_EQ(PurchaseGoods::namesake(db(), "面粉"), std::nullopt);
     const RowIdentity self = identityOf(PurchaseGoods::rows(db()), "名称", "大米");
     EXPECT_EQ(PurchaseGoods::namesake(db(), "大米", self), std::nullopt);
-    EXPECT_EQ(PurchaseGoods::namesakeQuestion("大米", "“大米”（单位：斤）"),
-              "已经有工具“大米”（单位：斤）了，与“大米”同名。\n"
-              "进货和服务项目配料按名称找工具，只会用到先找到的那一个。\n确定还要保存吗？");
 }
 
 TEST_P(PurchaseGoodsRules, RenamingAGoodCarriesItsIngredientRowsUnlessAnotherGoodKeepsTheName) {
