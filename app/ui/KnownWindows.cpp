@@ -5,6 +5,9 @@
 #include "board/ui/Tabout.h"
 #include "board/ui/Tmain.h"
 #include "catalogue/ui/TFzhonglei_shezhi.h"
+#include "catalogue/ui/Tfcaigou_guanli.h"
+#include "catalogue/ui/Tfcaigou_leibie.h"
+#include "catalogue/ui/Tfcaipin_add.h"
 #include "customers/ui/TFkehu_leixing.h"
 #include "customers/ui/TFkhlx_add.h"
 #include "customers/ui/TFqvyu_add.h"
@@ -82,6 +85,15 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                 [&db](QWidget* parent) { return new Tfkouwei_shezhi(db, parent); });
     windows.add(QStringLiteral("TFzhonglei_shezhi"),
                 [&db](QWidget* parent) { return new TFzhonglei_shezhi(db, parent); });
+
+    // Purchase goods: the list with the program's long-lived editor, and their categories.
+    windows.add(QStringLiteral("Tfcaipin_add"),
+                [&db](QWidget* parent) { return new Tfcaipin_add(db, parent); });
+    windows.add(QStringLiteral("Tfcaigou_guanli"), [&windows, &db](QWidget* parent) {
+        return new Tfcaigou_guanli(db, windows.window<Tfcaipin_add>(QStringLiteral("Tfcaipin_add")), parent);
+    });
+    windows.add(QStringLiteral("Tfcaigou_leibie"),
+                [&db](QWidget* parent) { return new Tfcaigou_leibie(db, parent); });
 }
 
 }  // namespace lanze
