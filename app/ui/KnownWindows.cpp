@@ -1,9 +1,11 @@
 #include "app/ui/KnownWindows.h"
+#include "callin/ui/Tlaidian_jilu.h"
 
 #include "app/TDM.h"
 #include "app/ui/WindowRegistry.h"
 #include "board/ui/Tabout.h"
 #include "board/ui/Tmain.h"
+#include "callin/ui/Tlaidian_jilu.h"
 #include "catalogue/ui/TFzhonglei_shezhi.h"
 #include "catalogue/ui/Tfcaigou_guanli.h"
 #include "catalogue/ui/Tfcaigou_leibie.h"
@@ -53,6 +55,11 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     }
     // The customer list and its long-lived editor; the list's top-up reads its receipt template from
     // the store folder.
+    // The call history plays the recordings kept under the store folder.
+    windows.add(QStringLiteral("Tlaidian_jilu"), [&db](QWidget* parent) {
+        TDM* dm = TDM::instance();
+        return new Tlaidian_jilu(db, dm ? dm->storeDir() : QString(), parent);
+    });
     windows.add(QStringLiteral("Tkehu_add"), [&db](QWidget* parent) { return new Tkehu_add(db, parent); });
     windows.add(QStringLiteral("Tkehu_list"), [&windows, &db](QWidget* parent) {
         TDM* dm = TDM::instance();
