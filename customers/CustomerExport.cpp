@@ -1,12 +1,10 @@
 #include "customers/CustomerExport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -91,11 +89,11 @@ ExportResult CustomerExport::writeAll(Database& db, const QString& path) {
 }
 
 bool CustomerExport::open(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return SheetWriter::openOnDesktop(path);
 }
 
 QString CustomerExport::noProgramMessage(const QString& path) {
-    return kNoSpreadsheetProgram + QStringLiteral("\n文件已保存在：") + QDir::toNativeSeparators(path);
+    return SheetWriter::noProgramMessage(path);
 }
 
 }  // namespace lanze

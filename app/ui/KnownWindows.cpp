@@ -5,6 +5,8 @@
 #include "board/ui/Tabout.h"
 #include "board/ui/Tmain.h"
 #include "catalogue/ui/TFzhonglei_shezhi.h"
+#include "catalogue/ui/Tcaidan_guanli.h"
+#include "catalogue/ui/Tmenu_add.h"
 #include "customers/ui/TFkehu_leixing.h"
 #include "customers/ui/TFkhlx_add.h"
 #include "customers/ui/TFqvyu_add.h"
@@ -82,6 +84,11 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                 [&db](QWidget* parent) { return new Tfkouwei_shezhi(db, parent); });
     windows.add(QStringLiteral("TFzhonglei_shezhi"),
                 [&db](QWidget* parent) { return new TFzhonglei_shezhi(db, parent); });
+    // The item list and its long-lived editor.
+    windows.add(QStringLiteral("Tmenu_add"), [&db](QWidget* parent) { return new Tmenu_add(db, parent); });
+    windows.add(QStringLiteral("Tcaidan_guanli"), [&windows, &db](QWidget* parent) {
+        return new Tcaidan_guanli(db, windows.window<Tmenu_add>(QStringLiteral("Tmenu_add")), parent);
+    });
 }
 
 }  // namespace lanze

@@ -2,9 +2,11 @@
 
 #include <xlsxwriter.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace lanze {
 
@@ -51,6 +53,14 @@ void SheetWriter::addRow(const QStringList& cells) {
         }
     }
     ++next_;
+}
+
+bool SheetWriter::openOnDesktop(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString SheetWriter::noProgramMessage(const QString& path) {
+    return QStringLiteral("excel不存在！\n文件已保存在：") + QDir::toNativeSeparators(path);
 }
 
 bool SheetWriter::close() {

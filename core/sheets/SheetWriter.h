@@ -8,6 +8,14 @@ struct lxw_worksheet;
 
 namespace lanze {
 
+// What an export to a spreadsheet file came to.
+struct ExportResult {
+    QString path;   // the written file, kept whatever happens to the opening
+    int rows = 0;   // rows written below the title row
+    QString error;  // why nothing usable was written; empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
 // Writes one worksheet of an .xlsx workbook row by row: a title row of captions, then rows of text
 // cells. Every cell is text, so codes, phone and ID numbers keep their leading zeros and never turn
 // into 1.38E+10. Rows go out as they are added (constant memory): fifty thousand rows cost no more
@@ -31,6 +39,11 @@ class SheetWriter {
     void addRow(const QStringList& cells);
     // Rows written below the title row.
     int rows() const { return int(next_) - 1; }
+
+    // Hands a written file to the desktop's program for spreadsheets; false when none takes it.
+    static bool openOnDesktop(const QString& path);
+    // What a list says when no program on the desktop opens the written file.
+    static QString noProgramMessage(const QString& path);
 
     // Finishes the file; false when it could not be written whole (error() says why).
     bool close();
