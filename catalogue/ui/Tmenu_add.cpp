@@ -91,7 +91,8 @@ Tmenu_add::Tmenu_add(Database& db, QWidget* parent) : RecordEditor(parent), db_(
     chosen_->setSelectionMode(QAbstractItemView::SingleSelection);
     chosen_->verticalHeader()->hide();
     chosen_->horizontalHeader()->setStretchLastSection(true);
-    chosen_->setColumnWidth(kGood, 150);
+    chosen_->setColumnWidth(kGood, 130);
+    chosen_->setColumnWidth(kUsage, 70);
     partsLayout->addWidget(new QLabel(QStringLiteral("可选配料"), parts), 0, 0);
     partsLayout->addWidget(new QLabel(QStringLiteral("已选配料"), parts), 0, 1);
     partsLayout->addWidget(goods_, 1, 0);
