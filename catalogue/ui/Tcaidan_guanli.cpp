@@ -95,8 +95,12 @@ void Tcaidan_guanli::showEvent(QShowEvent* event) {
         // The categories in the table's own order, as the editor offers them.
         guarded([this] { category_->addItems(Categories::names(database())); });
     }
-    search_ = ItemSearch();
-    search_.byText = false;
+    {
+        // The window opens on every item: what was typed last time goes.
+        const QSignalBlocker still(text_);
+        text_->clear();
+    }
+    everyItem();
     RecordListWindow::showEvent(event);
 }
 

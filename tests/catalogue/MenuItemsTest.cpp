@@ -475,6 +475,14 @@ TEST_P(MenuItemsTest, SearchByTextCategoryAndStock) {
     click(&list, "查询");
     EXPECT_TRUE(messages.last().startsWith("数量请填写数字")) << messages.last().toStdString();
     EXPECT_EQ(shown(list).size(), 3) << "a refused search leaves the list as it was";
+
+    list.findChild<QCheckBox*>("数量")->setChecked(false);
+    type(&list, "查询内容", "gbjd");
+    EXPECT_EQ(shown(list), QStringList{"宫保鸡丁"}) << "the list follows the box as it is typed";
+    list.close();
+    list.show();
+    EXPECT_EQ(boxText(&list, "查询内容"), "");
+    EXPECT_EQ(shown(list).size(), 3) << "the window opens again on every item";
 }
 
 TEST_P(MenuItemsTest, ArrowsSwapNeighboursAndShowTheWholeListAfterwards) {
