@@ -1,19 +1,15 @@
 #include "customers/CustomerExport.h"
 
-#include <xlsxwriter.h>
-
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/sheets/SheetWriter.h"
 #include "customers/CustomerRecords.h"
 
 namespace lanze {
@@ -56,48 +52,30 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
         positions << at;
     }
 
-    // Rows go out as they are read: the workbook holds one row in memory, not the whole list.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
-    options.tmpdir = const_cast<char*>(tmpdir.constData());
-    const QByteArray file = QFile::encodeName(out.path);
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (book == nullptr) {
-        out.error = QStringLiteral("无法写入文件：") + out.path;
+    SheetWriter sheet(path, kCaption, cols);
+    if (!sheet.isOpen()) {
+        out.error = sheet.error();
         return out;
     }
-    QByteArray caption = kCaption.toUtf8();
-    lxw_doc_properties properties{};
-    properties.title = caption.data();
-    workbook_set_properties(book, &properties);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, caption.constData());
-
-    for (int c = 0; c < cols.size(); ++c) {
-        worksheet_write_string(sheet, 0, lxw_col_t(c), cols.at(c).toUtf8().constData(), nullptr);
-    }
     // Columns wide enough for an 11-digit phone and an 18-character ID number.
-    worksheet_set_column(sheet, 0, lxw_col_t(cols.size() - 1), 14, nullptr);
-    worksheet_set_column(sheet, 5, 5, 20, nullptr);
-    worksheet_set_column(sheet, 7, 7, 30, nullptr);
+    sheet.setColumnWidth(0, int(cols.size()) - 1, 14);
+    sheet.setColumnWidth(5, 5, 20);
+    sheet.setColumnWidth(7, 7, 30);
 
-    lxw_row_t row = 1;
+    QStringList cells;
     while (rows.next()) {
+        cells.clear();
         for (int c = 0; c < cols.size(); ++c) {
-            const QString text = cellText(rows.value(positions.at(c)), cols.at(c));
-            if (!text.isEmpty()) {
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), nullptr);
-            }
+            cells << cellText(rows.value(positions.at(c)), cols.at(c));
         }
-        ++row;
+        sheet.addRow(cells);
     }
-    out.rows = int(row) - 1;
-    const lxw_error closed = workbook_close(book);
+    out.rows = sheet.rows();
+    const bool closed = sheet.close();
     if (rows.lastError().isValid()) {
         out.error = rows.lastError().text();
-    } else if (closed != LXW_NO_ERROR) {
-        out.error = QStringLiteral("无法写入文件：") + out.path + QStringLiteral("\n") +
-                    QString::fromUtf8(lxw_strerror(closed));
+    } else if (!closed) {
+        out.error = sheet.error();
     }
     return out;
 }
@@ -111,11 +89,11 @@ ExportResult CustomerExport::writeAll(Database& db, const QString& path) {
 }
 
 bool CustomerExport::open(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return SheetWriter::openOnDesktop(path);
 }
 
 QString CustomerExport::noProgramMessage(const QString& path) {
-    return kNoSpreadsheetProgram + QStringLiteral("\n文件已保存在：") + QDir::toNativeSeparators(path);
+    return SheetWriter::noProgramMessage(path);
 }
 
 }  // namespace lanze

@@ -3,17 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/sheets/SheetWriter.h"
+
 namespace lanze {
 
 class Database;
 class Query;
-
-struct ExportResult {
-    QString path;   // the written file, kept whatever happens to the opening
-    int rows = 0;   // customers written below the title row
-    QString error;  // why nothing usable was written; empty on success
-    bool ok() const { return error.isEmpty(); }
-};
 
 // "导出至excel文件" of the customer list: the customers as the list shows them into an .xlsx workbook
 // captioned "客户资料", one title row of column names, then one row per customer, every cell text so that

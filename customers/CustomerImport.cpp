@@ -7,9 +7,9 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/sheets/SheetReader.h"
 #include "core/types/Money.h"
 #include "customers/CustomerExport.h"
-#include "customers/SheetReader.h"
 
 namespace lanze {
 

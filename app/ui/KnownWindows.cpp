@@ -7,9 +7,11 @@
 #include "board/ui/Tmain.h"
 #include "callin/ui/Tlaidian_jilu.h"
 #include "catalogue/ui/TFzhonglei_shezhi.h"
+#include "catalogue/ui/Tcaidan_guanli.h"
 #include "catalogue/ui/Tfcaigou_guanli.h"
 #include "catalogue/ui/Tfcaigou_leibie.h"
 #include "catalogue/ui/Tfcaipin_add.h"
+#include "catalogue/ui/Tmenu_add.h"
 #include "customers/ui/TFkehu_leixing.h"
 #include "customers/ui/TFkhlx_add.h"
 #include "customers/ui/TFqvyu_add.h"
@@ -101,6 +103,11 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     });
     windows.add(QStringLiteral("Tfcaigou_leibie"),
                 [&db](QWidget* parent) { return new Tfcaigou_leibie(db, parent); });
+    // The item list and its long-lived editor.
+    windows.add(QStringLiteral("Tmenu_add"), [&db](QWidget* parent) { return new Tmenu_add(db, parent); });
+    windows.add(QStringLiteral("Tcaidan_guanli"), [&windows, &db](QWidget* parent) {
+        return new Tcaidan_guanli(db, windows.window<Tmenu_add>(QStringLiteral("Tmenu_add")), parent);
+    });
 }
 
 }  // namespace lanze

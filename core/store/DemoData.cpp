@@ -405,6 +405,24 @@ class Generator {
                            c == 0 ? Value(rnd_.pick(flavours_)) : Value(QString())});
             }
         }
+        // A long menu (o_.menuItems): the same dishes again in house styles and portion sizes, each in
+        // its dish's category at a price near the dish's, until the menu holds that many items.
+        static const QStringList styles = split("招牌 家常 秘制 特色 农家 老式 精品 经典 风味 私房");
+        static const QStringList sizes = split("小份 中份 大份 例份 双份 加量");
+        const int dishes = order;
+        for (int i = 0; order < o_.menuItems && i < dishes * int(styles.size() * sizes.size()); ++i) {
+            const MenuItem dish = menu_[size_t(i % dishes)];
+            const int variant = i / dishes;
+            const QString name =
+                styles.at(variant % styles.size()) + dish.name + sizes.at(variant / styles.size());
+            const Money price = dish.price + Money::fromYuan(qint64(variant / styles.size()) * 2);
+            const Money cost = price * 0.4;
+            ++order;
+            menu_.push_back({name, dish.category, price, dish.commission});
+            items.add({dish.category, QStringLiteral("%1").arg(order, 4, 10, QLatin1Char('0')), name, price,
+                       QString(), pinyinKey(name), Money::fromYuan(200), cost, cost * 200.0, qint64(order),
+                       dish.commission, Value(QString())});
+        }
         items.flush();
     }
 

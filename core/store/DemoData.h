@@ -22,6 +22,7 @@ struct DemoDataOptions {
     quint64 seed = 1;
     QDate lastDay = QDate::currentDate();
     int ordersPerDay = 300;  // an average weekday; weekends are busier
+    int menuItems = 0;       // more items than the usual menu: it is filled up to this many
 };
 
 struct DemoDataSummary {

@@ -33,6 +33,12 @@ void RecordEditor::confirm() {
             return;
         }
         write(*rows_, edit);
+        if (std::optional<RowEdit> next = nextRow(edit)) {
+            written_ = values;
+            edit_ = std::move(next);
+            load(edit_->values());
+            return;
+        }
         if (!closesAfterWrite(edit)) {
             // Later changes are compared with the row as it now stands.
             written_ = values;

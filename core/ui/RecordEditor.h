@@ -52,6 +52,12 @@ class RecordEditor : public QDialog {
         Q_UNUSED(edit);
         return true;
     }
+    // A row to go on with once the confirmed row is written ("保存并继续"): the editor then shows it and
+    // stays open. Nothing (the default) follows closesAfterWrite.
+    virtual std::optional<RowEdit> nextRow(const RowEdit& written) {
+        Q_UNUSED(written);
+        return std::nullopt;
+    }
     TableRows* tableRows() { return rows_ ? &*rows_ : nullptr; }
 
     void done(int result) override;

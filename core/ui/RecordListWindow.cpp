@@ -95,6 +95,7 @@ void RecordListWindow::move(bool up) {
             Messages::current().info(SortOrder::message(moved));
             return;
         }
+        rowMovedByArrow();
         reload(moveKeyField_, key);
     });
 }

@@ -63,6 +63,9 @@ class RecordListWindow : public QDialog {
     virtual Query listQuery() = 0;
     // After the cursor moved to another row (also after the list was read again).
     virtual void currentRowChanged() {}
+    // An arrow moved a row and the list is about to be read again: a list that then shows every row
+    // drops its search here.
+    virtual void rowMovedByArrow() {}
 
     QPushButton* addButton(const QString& caption, const std::function<void()>& action);
     // The two arrows beside the grid that move the current row up or down in the list as shown; rows

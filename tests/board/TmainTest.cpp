@@ -443,6 +443,7 @@ TEST_F(TmainWindow, LookupCommandsOpenTheirWindowsAndClosingRefillsTheFilterList
           Case{"客户区域管理", "Tqvyu_shezhi", "insert into 区域 (区域) values ('城南')", "城南"},
           Case{"客户类型设置", "TFkehu_leixing", nullptr, nullptr},
           Case{"业务类别设置", "TFzhonglei_shezhi", nullptr, nullptr},
+          Case{"服务项目", "Tcaidan_guanli", nullptr, nullptr},
           Case{"服务要求设置", "Tfkouwei_shezhi", nullptr, nullptr},
           Case{"优惠时段设置", "TFyouhui_shiduan", nullptr, nullptr}}) {
         QAction* entry = menuEntry(QString::fromUtf8(c.command));

@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "core/db/Query.h"
+#include "core/sheets/SheetReader.h"
+#include "core/sheets/ZipPackage.h"
 #include "customers/CustomerExport.h"
 #include "customers/CustomerImport.h"
-#include "customers/SheetReader.h"
-#include "customers/ZipPackage.h"
 #include "customers/ui/SheetImportProgress.h"
 #include "tests/support/TestStore.h"
 

@@ -135,7 +135,7 @@ const std::vector<AdminCommand>& adminCommands() {
         {QStringLiteral("upgrade"), QStringLiteral("upgrade DIR|URI [--patch buding.db]"), upgrade},
         {QStringLiteral("generate"),
          QStringLiteral("generate DIR|URI --days N [--customers N] [--seed S] [--orders-per-day N] [--until "
-                        "yyyy-MM-dd]"),
+                        "yyyy-MM-dd] [--items N]"),
          generateCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "

@@ -33,6 +33,8 @@ int generateCommand(const QStringList& argsIn, QTextStream& out, QTextStream& er
                          QStringLiteral("--customers"), 1);
     o.ordersPerDay = number(takeOption(args, QStringLiteral("--orders-per-day"), QStringLiteral("300")),
                             QStringLiteral("--orders-per-day"), 1);
+    o.menuItems = number(takeOption(args, QStringLiteral("--items"), QStringLiteral("0")),
+                         QStringLiteral("--items"), 0);
     bool seedOk = false;
     o.seed = takeOption(args, QStringLiteral("--seed"), QStringLiteral("1")).toULongLong(&seedOk);
     if (!seedOk) {
@@ -47,7 +49,7 @@ int generateCommand(const QStringList& argsIn, QTextStream& out, QTextStream& er
     }
     if (args.size() != 1) {
         err << "用法：lanze-admin generate DIR|URI --days N [--customers N] [--seed S] [--orders-per-day N] "
-               "[--until yyyy-MM-dd]\n";
+               "[--until yyyy-MM-dd] [--items N]\n";
         return 2;
     }
     const QString where = args.first();

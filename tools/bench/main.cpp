@@ -12,11 +12,15 @@
 
 #include "board/BoardQuery.h"
 #include "board/TodayStatistics.h"
+#include "catalogue/Categories.h"
+#include "catalogue/ItemSheets.h"
+#include "catalogue/MenuItems.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
+#include "core/db/Transaction.h"
 #include "core/store/WorkMode.h"
 #include "customers/CustomerRecords.h"
 
@@ -93,6 +97,24 @@ Result measure(const Case& c, int runs) {
     r.min = ms.front();
     r.max = ms.back();
     return r;
+}
+
+// The store's items as the export writes them and the import reads them: a title row, then cells.
+QList<QStringList> itemSheet(Database& db) {
+    QList<QStringList> rows{MenuItems::columns()};
+    Query q = MenuItems::all(db);
+    q.exec();
+    while (q.next()) {
+        QStringList cells;
+        for (const QString& c : MenuItems::columns()) {
+            cells << q.text(c);
+        }
+        for (int c : {3, 6, 7, 8}) {  // amounts as the sheet holds them
+            cells[c] = q.money(MenuItems::columns().at(c)).toPlainString();
+        }
+        rows << cells;
+    }
+    return rows;
 }
 
 std::vector<Case> cases(Database& db, const QDate& day) {
@@ -175,6 +197,27 @@ std::vector<Case> cases(Database& db, const QDate& day) {
              Query count(db, QStringLiteral("select count(*) as cc from 客户资料"));
              count.first();
              return n + count.integer(QStringLiteral("cc"));
+         }},
+        // The item list as it opens: the categories for the filter, then every item in sort order.
+        {QStringLiteral("服务项目列表：打开（全部行）"),
+         [&db] {
+             const qint64 categories = Categories::names(db).size();
+             Query q = MenuItems::all(db);
+             q.exec();
+             return categories + drain(q);
+         }},
+        // Every item's pinyin emptied and filled again; rolled back, so the store stays as it was.
+        {QStringLiteral("自动补充拼音：全部项目（含清空）"),
+         [&db] {
+             Transaction t(db);
+             Query::run(db, QStringLiteral("update 菜单表 set 拼音=null"));
+             return qint64(MenuItems::fillPinyin(db));
+         }},
+        // The items of the store as a sheet read back, imported again; rolled back.
+        {QStringLiteral("从EXCEL导入项目：店里全部项目"),
+         [&db, sheet = itemSheet(db)] {
+             Transaction t(db);
+             return qint64(ItemImport::fromRows(db, sheet).imported);
          }},
         {QStringLiteral("客户查询：电话 4 位片段"),
          [&db, next] {

@@ -1,4 +1,4 @@
-#include "customers/SheetReader.h"
+#include "core/sheets/SheetReader.h"
 
 #include <freexl.h>
 
@@ -11,8 +11,8 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
+#include "core/sheets/ZipPackage.h"
 #include "core/text/Gbk.h"
-#include "customers/ZipPackage.h"
 
 namespace lanze {
 

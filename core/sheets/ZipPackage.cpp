@@ -1,4 +1,4 @@
-#include "customers/ZipPackage.h"
+#include "core/sheets/ZipPackage.h"
 
 #include <zlib.h>
 
