@@ -119,13 +119,12 @@ TEST_P(CommandTableUpgradeTest, AnOlderCommandTableNeverLowersTheRecordedVersion
 }
 
 TEST_P(CommandTableUpgradeTest, WithoutABudingDbTheShippedTableRunsAndNothingIsReported) {
-    setVersion(3);
     const QString none = patchFile + QStringLiteral(".missing");
     // The table shipped with this version: read, and runnable on a store without any buding.db.
     CommandTableUpgrade::Result r;
     ASSERT_NO_THROW(r = CommandTableUpgrade::run(db(), none));
     EXPECT_EQ(r.failed, 0);
-    EXPECT_GE(version(), 3);
+    EXPECT_EQ(version(), CommandTableUpgrade::shippedVersion());
 
     setVersion(3);
     const CommandTableUpgrade::Rows shipped = {{5, insertRegion(QStringLiteral("随程序"))}};
