@@ -56,7 +56,7 @@ void GoodsCategories::save(TableRows& rows, const RowEdit& edit) {
     t.commit();
 }
 
-QString GoodsCategories::removalRefusal(Database& db, const QString& name) {
+QString GoodsCategories::removalNote(Database& db, const QString& name) {
     if (name.isEmpty() || categoriesNamed(db, name) > 1) {
         return QString();
     }
@@ -72,23 +72,19 @@ QString GoodsCategories::removalRefusal(Database& db, const QString& name) {
     if (goods.isEmpty()) {
         return QString();
     }
-    return QStringLiteral("工具类别“%1”下还有工具%2，不能删除。\n请先把这些工具改到别的类别。")
+    return QStringLiteral("工具类别“%1”下还有工具%2，删除后这些工具仍然保留原类别名称。")
         .arg(name, PurchaseGoods::quotedList(goods));
 }
 
-QString GoodsCategories::remove(TableRows& rows, const RowIdentity& category) {
+void GoodsCategories::remove(TableRows& rows, const RowIdentity& category) {
     Database& db = rows.database();
     Transaction t(db, Transaction::Lock::Exclusive);
     const std::optional<RowValues> now = rows.read(category);
     if (!now) {
         throw RowChangedElsewhere();
     }
-    if (const QString refusal = removalRefusal(db, now->text(kCategory)); !refusal.isEmpty()) {
-        return refusal;
-    }
     rows.remove(category);
     t.commit();
-    return QString();
 }
 
 void GoodsCategories::ensure(Database& db, const QString& name) {

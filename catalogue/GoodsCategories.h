@@ -30,12 +30,11 @@ class GoodsCategories {
     // category of the old name remains. One transaction. Throws DbError or RowChangedElsewhere.
     static void save(TableRows& rows, const RowEdit& edit);
 
-    // Why the category may not be deleted: the goods that are in it, when no other category of that name
-    // would remain. Empty when it may go. Throws DbError.
-    static QString removalRefusal(Database& db, const QString& name);
-    // Deletes the category unless removalRefusal, checked again in the same transaction, forbids it;
-    // returns the refusal, empty once deleted.
-    static QString remove(TableRows& rows, const RowIdentity& category);
+    // What the operator should know before deleting the category: the goods in it, when no other category
+    // of that name would remain. Empty when it holds none. Throws DbError.
+    static QString removalNote(Database& db, const QString& name);
+    // Deletes the category; its goods keep the name. Throws DbError or RowChangedElsewhere.
+    static void remove(TableRows& rows, const RowIdentity& category);
 
     // Adds the category when no row holds that name; a blank name adds nothing. Throws DbError.
     static void ensure(Database& db, const QString& name);

@@ -61,6 +61,15 @@ void Ingredients::replace(Database& db, const QString& previousName, const QStri
     }
 }
 
+void Ingredients::copy(Database& db, const QString& from, const QString& to) {
+    Query gone(db, QStringLiteral("delete from 菜品配料表 where 菜品名称=:菜品名称"));
+    gone.bindText(QStringLiteral("菜品名称"), to).exec();
+    Query q(db, QStringLiteral(
+                    "insert into 菜品配料表 (菜品名称,配料名称,使用量,单位) select :新名称,配料名称,使用量,"
+                    "单位 from 菜品配料表 where 菜品名称=:菜品名称"));
+    q.bindText(QStringLiteral("新名称"), to).bindText(QStringLiteral("菜品名称"), from).exec();
+}
+
 void Ingredients::rename(Database& db, const QString& from, const QString& to) {
     Query q(db, QStringLiteral("update 菜品配料表 set 菜品名称=:新名称 where 菜品名称=:菜品名称"));
     q.bindText(QStringLiteral("新名称"), to).bindText(QStringLiteral("菜品名称"), from).exec();

@@ -43,6 +43,9 @@ class Ingredients {
                         const QList<Ingredient>& list);
     // Inside the caller's transaction: the rows of a renamed item follow it. Throws DbError.
     static void rename(Database& db, const QString& from, const QString& to);
+    // Inside the caller's transaction: the item `to` gets the rows of `from` as its own (those of `to`
+    // are replaced). Throws DbError.
+    static void copy(Database& db, const QString& from, const QString& to);
 };
 
 }  // namespace lanze

@@ -118,6 +118,10 @@ QString ItemImportResult::summary() const {
             lines << QStringLiteral("导入失败：") + failure + QStringLiteral("\n已导入的") + count +
                          QStringLiteral("个项目已保存");
             break;
+        case End::BadCell:
+            lines << QStringLiteral("导入在第") + QString::number(stopRow) +
+                         QStringLiteral("行停止，已导入的") + count + QStringLiteral("个项目已保存");
+            break;
         case End::SheetEnd:
         case End::EmptyName: {
             QString text = QStringLiteral("导入完成，共导入") + count + QStringLiteral("个项目");
@@ -194,7 +198,11 @@ ItemImportResult ItemImport::fromRows(Database& db, const QList<QStringList>& ro
         const QString refusal = bindRow(insert, cells, nextSort + i - 1);
         if (!refusal.isEmpty()) {
             out.errors.append({sheetRow, refusal});
-        } else {
+            out.end = ItemImportResult::End::BadCell;
+            out.stopRow = sheetRow;
+            break;
+        }
+        {
             try {
                 if (!open) {
                     db.beginTransaction();

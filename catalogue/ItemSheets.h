@@ -26,6 +26,7 @@ struct ItemImportResult {
     enum class End {
         SheetEnd,   // every row up to the last one was read
         EmptyName,  // stopped at the first row without a name
+        BadCell,    // stopped at a row with a price, stock or cost that is no number (or negative)
         Cancelled,  // the operator cancelled; rows before stay
         Failed,     // the file could not be read or the store stopped answering; rows before stay
     };
@@ -35,7 +36,7 @@ struct ItemImportResult {
     };
     End end = End::SheetEnd;
     int imported = 0;
-    int stopRow = 0;  // the row without a name, when that ended the import
+    int stopRow = 0;  // the row without a name or with the bad cell, when that ended the import
     QList<RowError> errors;
     QString failure;  // what went wrong, when end is Failed
 
@@ -46,8 +47,9 @@ struct ItemImportResult {
 // "从EXCEL导入项目". Row 1 is a title row; from row 2 on each row becomes an item, columns A-I being
 // 食物总类, 编号, 名称, 单价, 备注, 拼音, 当前库存, 单位成本, 库存总额 (the export's first nine columns),
 // until the first row whose name, trimmed, is empty. Money cells are trimmed, an empty one is 0; a
-// row with a cell that is not a number, or with a negative price or cost, is refused with its row
-// number and reason and the import goes on. Imported items follow the table's items in the order
+// cell that is not a number, or a negative price or cost, stops the import at its row (as the notice
+// before the import warns), reported with its row number and reason. A row the database refuses is
+// reported and the import goes on. Imported items follow the table's items in the order
 // of the sheet. A cancelled or failed import keeps the rows written.
 class ItemImport {
   public:

@@ -135,10 +135,23 @@ void MenuItems::save(Database& db, RowEdit edit, const std::optional<QList<Ingre
     const QString previous = !edit.isInsert() && edit.identity().asRead()
                                  ? edit.identity().asRead()->text(QStringLiteral("名称"))
                                  : name;
+    // Ingredient rows are found by the item's name: while another item keeps the old name, its rows
+    // stay with it and the renamed item takes a copy.
+    bool previousStillUsed = false;
+    if (previous != name) {
+        Query q(db, QStringLiteral("select count(*) as n from 菜单表 where 名称=:名称"));
+        q.bindText(QStringLiteral("名称"), previous);
+        q.first();
+        previousStillUsed = q.integer(QStringLiteral("n")) > 0;
+    }
     if (ingredients) {
-        Ingredients::replace(db, previous, name, *ingredients);
+        Ingredients::replace(db, previousStillUsed ? name : previous, name, *ingredients);
     } else if (previous != name) {
-        Ingredients::rename(db, previous, name);
+        if (previousStillUsed) {
+            Ingredients::copy(db, previous, name);
+        } else {
+            Ingredients::rename(db, previous, name);
+        }
     }
     t.commit();
 }

@@ -110,7 +110,7 @@ void PurchaseGoods::save(TableRows& rows, const RowEdit& edit) {
     t.commit();
 }
 
-QString PurchaseGoods::removalRefusal(Database& db, const QString& name) {
+QString PurchaseGoods::removalNote(Database& db, const QString& name) {
     // Another good of the same name serves the ingredients once this one is gone.
     if (goodsNamed(db, name) > 1) {
         return QString();
@@ -127,23 +127,19 @@ QString PurchaseGoods::removalRefusal(Database& db, const QString& name) {
     if (items.isEmpty()) {
         return QString();
     }
-    return QStringLiteral("工具“%1”是服务项目%2的配料，不能删除。\n请先从这些服务项目的配料中去掉它。")
+    return QStringLiteral("工具“%1”是服务项目%2的配料，删除后这些配料仍然保留。")
         .arg(name, quotedList(items));
 }
 
-QString PurchaseGoods::remove(TableRows& rows, const RowIdentity& good) {
+void PurchaseGoods::remove(TableRows& rows, const RowIdentity& good) {
     Database& db = rows.database();
     Transaction t(db, Transaction::Lock::Exclusive);
     const std::optional<RowValues> now = rows.read(good);
     if (!now) {
         throw RowChangedElsewhere();
     }
-    if (const QString refusal = removalRefusal(db, now->text(kName)); !refusal.isEmpty()) {
-        return refusal;
-    }
     rows.remove(good);
     t.commit();
-    return QString();
 }
 
 QString PurchaseGoods::quotedList(const QStringList& names) {

@@ -45,12 +45,13 @@ class PurchaseGoods {
     // Throws DbError, or RowChangedElsewhere when the row is no longer as it was read.
     static void save(TableRows& rows, const RowEdit& edit);
 
-    // Why the good may not be deleted: the items whose ingredients name it, when no other good of that
-    // name would remain for them. Empty when it may go. Throws DbError.
-    static QString removalRefusal(Database& db, const QString& name);
-    // Deletes the good unless removalRefusal (checked again in the same transaction) forbids it; returns
-    // the refusal, empty once deleted. Receipt lines keep the name: they record what was bought.
-    static QString remove(TableRows& rows, const RowIdentity& good);
+    // What the operator should know before deleting the good: the items whose ingredients name it, when
+    // no other good of that name would remain for them. Empty when nothing uses it. Throws DbError.
+    static QString removalNote(Database& db, const QString& name);
+    // Deletes the good. Ingredient rows and receipt lines that name it stay: the receipts record what was
+    // bought, and an order that uses the ingredient brings the good back. Throws DbError or
+    // RowChangedElsewhere.
+    static void remove(TableRows& rows, const RowIdentity& good);
 
     // "“甲”、“乙”、“丙”", at most a few names and then how many there are in all.
     static QString quotedList(const QStringList& names);

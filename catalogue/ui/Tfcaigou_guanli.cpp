@@ -41,22 +41,19 @@ void Tfcaigou_guanli::removeGood() {
         return;
     }
     const RowIdentity good = currentIdentity();
-    // A good the ingredients still need is refused before the question, and again as it is deleted.
-    QString refusal;
+    // The question names the items whose ingredients still name the good: those rows stay.
+    QString note;
     if (!guarded([&] {
-            refusal = PurchaseGoods::removalRefusal(database(), currentRecord().text(QStringLiteral("名称")));
+            note = PurchaseGoods::removalNote(database(), currentRecord().text(QStringLiteral("名称")));
         })) {
         return;
     }
-    if (refusal.isEmpty()) {
-        if (!Messages::current().confirm(PurchaseGoods::kConfirmDelete)) {
-            return;
-        }
-        guarded([&] { refusal = PurchaseGoods::remove(rows(), good); });
+    if (!Messages::current().confirm(note.isEmpty()
+                                         ? PurchaseGoods::kConfirmDelete
+                                         : note + QLatin1Char('\n') + PurchaseGoods::kConfirmDelete)) {
+        return;
     }
-    if (!refusal.isEmpty()) {
-        Messages::current().warning(refusal);
-    }
+    guarded([&] { PurchaseGoods::remove(rows(), good); });
     reload();
 }
 

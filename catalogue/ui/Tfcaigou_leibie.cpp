@@ -71,23 +71,19 @@ void Tfcaigou_leibie::removeCategory() {
         return;
     }
     const RowIdentity category = currentIdentity();
-    // A category that still has goods is refused before the question, and again as it is deleted.
-    QString refusal;
+    // The question names the goods still in the category: they keep its name.
+    QString note;
     if (!guarded([&] {
-            refusal =
-                GoodsCategories::removalRefusal(database(), currentRecord().text(QStringLiteral("类别")));
+            note = GoodsCategories::removalNote(database(), currentRecord().text(QStringLiteral("类别")));
         })) {
         return;
     }
-    if (refusal.isEmpty()) {
-        if (!Messages::current().confirm(GoodsCategories::kConfirmDelete)) {
-            return;
-        }
-        guarded([&] { refusal = GoodsCategories::remove(rows(), category); });
+    if (!Messages::current().confirm(note.isEmpty()
+                                         ? GoodsCategories::kConfirmDelete
+                                         : note + QLatin1Char('\n') + GoodsCategories::kConfirmDelete)) {
+        return;
     }
-    if (!refusal.isEmpty()) {
-        Messages::current().warning(refusal);
-    }
+    guarded([&] { GoodsCategories::remove(rows(), category); });
     reload();
 }
 

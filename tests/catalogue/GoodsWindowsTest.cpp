@@ -141,15 +141,15 @@ TEST_P(GoodsWindows, TheGoodsListAddsChangesAndDeletesGoodsThroughItsEditor) {
     click(&list, "新建");
     EXPECT_EQ(goods(), (QStringList{"土豆/蔬菜/斤", "白菜/蔬菜/个", "白菜/蔬菜/斤"}));
 
-    // A good an item's ingredients need is refused before the question; one of two namesakes may go.
+    // The question for a good an item's ingredients need names the item; No keeps the good.
     Query(db(), "insert into 菜品配料表 (菜品名称,配料名称,使用量,单位) values ('炒土豆丝','土豆',0.5,'斤')")
         .exec();
     messages.clear();
     select(list, "名称", "土豆");
+    messages.answerNext(false);
     click(&list, "删除");
-    EXPECT_EQ(
-        messages.texts(),
-        QStringList{"工具“土豆”是服务项目“炒土豆丝”的配料，不能删除。\n请先从这些服务项目的配料中去掉它。"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"工具“土豆”是服务项目“炒土豆丝”的配料，删除后这些配料仍然保留。\n确实要删除吗？"});
     EXPECT_EQ(goods().size(), 3);
     messages.clear();
     select(list, "单位", "个");
@@ -231,11 +231,14 @@ TEST_P(GoodsWindows, TheCategoryListAddsSavesAndDeletesWithItsButtonsFollowingTh
     EXPECT_EQ(categories(), (QStringList{"粮油", "调料", "青菜"}));
     EXPECT_EQ(goods(), QStringList{"白菜/青菜/斤"});
 
-    // A category with goods stays, without the question; an empty one goes once confirmed.
+    // The question for a category with goods names them; No keeps it. An empty one goes once confirmed.
     messages.clear();
+    messages.answerNext(false);
     click(&w, "删除");
-    EXPECT_EQ(messages.texts(),
-              QStringList{"工具类别“青菜”下还有工具“白菜”，不能删除。\n请先把这些工具改到别的类别。"});
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{
+            "工具类别“青菜”下还有工具“白菜”，删除后这些工具仍然保留原类别名称。\n确实要进行删除吗？？"});
     EXPECT_EQ(categories().size(), 3);
     messages.clear();
     select(w, "类别", "调料");

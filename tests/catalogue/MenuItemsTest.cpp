@@ -560,35 +560,73 @@ TEST_P(MenuItemsTest, ExportedSheetImportsBackIntoAnEmptyStore) {
     EXPECT_EQ(shown(list), (QStringList{"已有", "宫保鸡丁", "可乐(大)"}));
 }
 
-TEST_P(MenuItemsTest, ImportStopsAtAnEmptyNameAndReportsRefusedRows) {
+TEST_P(MenuItemsTest, RenamingOneOfTwoItemsOfOneNameLeavesTheOtherItsIngredients) {
+    Query::run(db(), "insert into 菜单表 (id,名称,单价) values (1,'米饭',2)");
+    Query::run(db(), "insert into 菜单表 (id,名称,单价) values (2,'米饭',3)");
+    Query::run(db(),
+               "insert into 菜品配料表 (菜品名称,配料名称,使用量,单位) values ('米饭','大米',0.1,'公斤')");
+    const auto rename = [this](qint64 id, const QString& to) {
+        TableRows table = MenuItems::rows(db());
+        const RowIdentity row(id);
+        const std::optional<RowValues> read = table.read(row);
+        ASSERT_TRUE(read);
+        RowEdit edit = RowEdit::editing(RowIdentity(id, *read), *read);
+        edit.values().setText(QStringLiteral("名称"), to);
+        MenuItems::save(db(), edit);
+    };
+    rename(2, QStringLiteral("大碗米饭"));
+    EXPECT_EQ(ingredientRows("米饭"), QStringList{"大米:0.1:公斤"});
+    EXPECT_EQ(ingredientRows("大碗米饭"), QStringList{"大米:0.1:公斤"});
+    // The last item of the name takes its rows along.
+    rename(1, QStringLiteral("小碗米饭"));
+    EXPECT_EQ(ingredientRows("米饭"), QStringList{});
+    EXPECT_EQ(ingredientRows("小碗米饭"), QStringList{"大米:0.1:公斤"});
+}
+
+TEST_P(MenuItemsTest, ImportStopsAtAnEmptyNameOrABadNumberAndKeepsTheRowsBefore) {
     const QStringList title = MenuItems::columns();
-    const QList<QStringList> rows = {
+    const QList<QStringList> clean = {
         title,
         {"热菜", "1", "宫保鸡丁", " 28 ", "", "gbjd", "", "", ""},
-        {"热菜", "2", "鱼香肉丝", "二十", "", "", "", "", ""},
-        {"热菜", "3", "水煮鱼", "-5", "", "", "", "", ""},
-        {"热菜", "4", "回锅肉", "30", "", "", "x", "", ""},
         {"主食", "5", "米饭", "2"},
         {"主食", "6", "  ", "2"},
         {"主食", "7", "馒头", "1"},
     };
-    const ItemImportResult r = ItemImport::fromRows(db(), rows);
+    ItemImportResult r = ItemImport::fromRows(db(), clean);
     EXPECT_EQ(r.end, ItemImportResult::End::EmptyName);
-    EXPECT_EQ(r.stopRow, 7);
+    EXPECT_EQ(r.stopRow, 4);
     EXPECT_EQ(r.imported, 2);
-    ASSERT_EQ(r.errors.size(), 3);
-    EXPECT_EQ(r.errors[0].row, 3);
-    EXPECT_EQ(r.errors[1].row, 4);
-    EXPECT_EQ(r.errors[2].row, 5);
-    EXPECT_TRUE(r.summary().contains("行数为：4的数据导入错误：单价不能是负数")) << r.summary().toStdString();
-    EXPECT_EQ(items(), (QStringList{"宫保鸡丁:1", "米饭:5"}));
+    EXPECT_TRUE(r.errors.isEmpty());
+    EXPECT_EQ(items(), (QStringList{"宫保鸡丁:1", "米饭:2"}));
     EXPECT_EQ(money("宫保鸡丁", "单价"), Money::fromYuan(28));
     EXPECT_EQ(money("米饭", "当前库存"), Money());
+
+    // A cell that is no number, or a negative price, stops the import at its row.
+    const struct {
+        QStringList bad;
+        const char* reason;
+    } cases[] = {
+        {{"热菜", "2", "鱼香肉丝", "二十", "", "", "", "", ""}, "单价"},
+        {{"热菜", "3", "水煮鱼", "-5", "", "", "", "", ""}, "单价不能是负数"},
+        {{"热菜", "4", "回锅肉", "30", "", "", "x", "", ""}, "当前库存"},
+    };
+    for (const auto& c : cases) {
+        Query::run(db(), "delete from 菜单表");
+        r = ItemImport::fromRows(db(),
+                                 {title, {"热菜", "1", "宫保鸡丁", "28"}, c.bad, {"主食", "5", "米饭", "2"}});
+        EXPECT_EQ(r.end, ItemImportResult::End::BadCell) << c.reason;
+        EXPECT_EQ(r.stopRow, 3) << c.reason;
+        ASSERT_EQ(r.errors.size(), 1) << c.reason;
+        EXPECT_TRUE(r.summary().contains(QStringLiteral("行数为：3的数据导入错误：")) &&
+                    r.summary().contains(QString::fromUtf8(c.reason)))
+            << r.summary().toStdString();
+        EXPECT_EQ(items(), QStringList{"宫保鸡丁:1"}) << c.reason;
+    }
 
     // Cancelled after the first row: that row stays.
     Query::run(db(), "delete from 菜单表");
     const ItemImportResult cancelled =
-        ItemImport::fromRows(db(), rows, [](int done, int) { return done < 1; });
+        ItemImport::fromRows(db(), clean, [](int done, int) { return done < 1; });
     EXPECT_EQ(cancelled.end, ItemImportResult::End::Cancelled);
     EXPECT_EQ(items(), QStringList{"宫保鸡丁:1"});
 }

@@ -119,7 +119,7 @@ TEST_P(PurchaseGoodsRules, RenamingAGoodCarriesItsIngredientRowsUnlessAnotherGoo
         (QStringList{"奶茶:牛奶", "奶茶:茶叶", "蛋炒饭:土鸡蛋", "蛋羹:土鸡蛋"}));
 }
 
-TEST_P(PurchaseGoodsRules, AGoodTheIngredientsNeedIsNotDeletedWhileNoNamesakeRemains) {
+TEST_P(PurchaseGoodsRules, DeletingAGoodTheIngredientsNeedNamesThemAndLeavesTheirRows) {
     good("鸡蛋", "蛋类");
     good("牛奶", "奶类");
     good("牛奶", "奶类");
@@ -131,18 +131,18 @@ TEST_P(PurchaseGoodsRules, AGoodTheIngredientsNeedIsNotDeletedWhileNoNamesakeRem
         .exec();
     TableRows rows = PurchaseGoods::rows(db());
 
-    const QString refusal =
-        "工具“鸡蛋”是服务项目“蛋炒饭”、“蛋羹”的配料，不能删除。\n请先从这些服务项目的配料中去掉它。";
-    EXPECT_EQ(PurchaseGoods::removalRefusal(db(), "鸡蛋"), refusal);
-    EXPECT_EQ(PurchaseGoods::remove(rows, identityOf(rows, "名称", "鸡蛋")), refusal);
-    // One of two goods of a name may go: the ingredients find the other.
-    EXPECT_EQ(PurchaseGoods::remove(rows, identityOf(rows, "名称", "牛奶")), QString());
-    EXPECT_EQ(PurchaseGoods::removalRefusal(db(), "牛奶"),
-              QString("工具“牛奶”是服务项目“奶茶”的配料，不能删除。\n"
-                      "请先从这些服务项目的配料中去掉它。"));
-    // A good only receipts name goes; the receipt line records what was bought and stays.
-    EXPECT_EQ(PurchaseGoods::remove(rows, identityOf(rows, "名称", "吸管")), QString());
-    EXPECT_EQ(goods(), (QStringList{"牛奶/奶类/斤", "鸡蛋/蛋类/斤"}));
+    EXPECT_EQ(PurchaseGoods::removalNote(db(), "鸡蛋"),
+              "工具“鸡蛋”是服务项目“蛋炒饭”、“蛋羹”的配料，删除后这些配料仍然保留。");
+    // While another good of the name remains, the ingredients find it: nothing to say.
+    EXPECT_EQ(PurchaseGoods::removalNote(db(), "牛奶"), QString());
+    PurchaseGoods::remove(rows, identityOf(rows, "名称", "牛奶"));
+    EXPECT_EQ(PurchaseGoods::removalNote(db(), "牛奶"),
+              QString("工具“牛奶”是服务项目“奶茶”的配料，删除后这些配料仍然保留。"));
+    EXPECT_EQ(PurchaseGoods::removalNote(db(), "吸管"), QString());
+    // Deleted goods leave their ingredient rows and receipt lines: those record what was used and bought.
+    PurchaseGoods::remove(rows, identityOf(rows, "名称", "鸡蛋"));
+    PurchaseGoods::remove(rows, identityOf(rows, "名称", "吸管"));
+    EXPECT_EQ(goods(), (QStringList{"牛奶/奶类/斤"}));
     EXPECT_EQ(countRows("采购进货明细表 where 项目名称='吸管'"), 1);
     EXPECT_EQ(countRows("菜品配料表"), 3);
 }
@@ -152,7 +152,7 @@ TEST_P(PurchaseGoodsRules, ListsOfNamesAreCutAfterAFew) {
     EXPECT_EQ(PurchaseGoods::quotedList({"1", "2", "3", "4", "5", "6", "7"}), "“1”、“2”、“3”、“4”、“5”等7个");
 }
 
-TEST_P(PurchaseGoodsRules, ACategoryWithGoodsStaysAndARenamedOneTakesItsGoodsAlong) {
+TEST_P(PurchaseGoodsRules, DeletingACategoryNamesItsGoodsAndARenamedOneTakesThemAlong) {
     category("调料");
     category("蔬菜");
     category("蔬菜");
@@ -162,13 +162,15 @@ TEST_P(PurchaseGoodsRules, ACategoryWithGoodsStaysAndARenamedOneTakesItsGoodsAlo
     good("土豆", "蔬菜");
     TableRows rows = GoodsCategories::rows(db());
 
-    const QString refusal = "工具类别“调料”下还有工具“酱油”，不能删除。\n请先把这些工具改到别的类别。";
-    EXPECT_EQ(GoodsCategories::remove(rows, identityOf(rows, "类别", "调料")), refusal);
-    EXPECT_EQ(GoodsCategories::remove(rows, identityOf(rows, "类别", "空类")), QString());
-    // One of two categories of a name may go; the last one not while it has goods.
-    EXPECT_EQ(GoodsCategories::remove(rows, identityOf(rows, "类别", "蔬菜")), QString());
-    EXPECT_EQ(GoodsCategories::removalRefusal(db(), "蔬菜"),
-              "工具类别“蔬菜”下还有工具“白菜”、“土豆”，不能删除。\n请先把这些工具改到别的类别。");
+    EXPECT_EQ(GoodsCategories::removalNote(db(), "调料"),
+              "工具类别“调料”下还有工具“酱油”，删除后这些工具仍然保留原类别名称。");
+    EXPECT_EQ(GoodsCategories::removalNote(db(), "空类"), QString());
+    GoodsCategories::remove(rows, identityOf(rows, "类别", "空类"));
+    // One of two categories of a name goes without a word; the last one's question names its goods.
+    EXPECT_EQ(GoodsCategories::removalNote(db(), "蔬菜"), QString());
+    GoodsCategories::remove(rows, identityOf(rows, "类别", "蔬菜"));
+    EXPECT_EQ(GoodsCategories::removalNote(db(), "蔬菜"),
+              "工具类别“蔬菜”下还有工具“白菜”、“土豆”，删除后这些工具仍然保留原类别名称。");
     EXPECT_EQ(GoodsCategories::names(db()), (QStringList{"调料", "蔬菜"}));  // 调 reads diao
 
     RowEdit edit = editing(rows, "类别", "调料");
