@@ -444,6 +444,8 @@ TEST_F(TmainWindow, LookupCommandsOpenTheirWindowsAndClosingRefillsTheFilterList
           Case{"客户类型设置", "TFkehu_leixing", nullptr, nullptr},
           Case{"业务类别设置", "TFzhonglei_shezhi", nullptr, nullptr},
           Case{"服务项目", "Tcaidan_guanli", nullptr, nullptr},
+          Case{"工具管理", "Tfcaigou_guanli", nullptr, nullptr},
+          Case{"工具类别设置", "Tfcaigou_leibie", nullptr, nullptr},
           Case{"服务要求设置", "Tfkouwei_shezhi", nullptr, nullptr},
           Case{"优惠时段设置", "TFyouhui_shiduan", nullptr, nullptr}}) {
         QAction* entry = menuEntry(QString::fromUtf8(c.command));
