@@ -56,6 +56,27 @@ Query CallHistory::statement(Database& db, const Filter& filter) {
     return q;
 }
 
+qint64 CallHistory::recordOutgoing(Database& db, const QDateTime& time, const QString& recordingFile,
+                                   int line) {
+    Query q(db, QStringLiteral("insert into 来电历史记录表 (来电时间,方向,录音文件,线路,处理结果) values "
+                               "(:来电时间,:方向,:录音文件,:线路,:处理结果) returning 编号"));
+    q.bindDateTime(QStringLiteral("来电时间"), time)
+        .bindText(QStringLiteral("方向"), kOutgoing)
+        .bindText(QStringLiteral("录音文件"), recordingFile)
+        .bindInteger(QStringLiteral("线路"), line)
+        .bindText(QStringLiteral("处理结果"), kOutgoing);
+    q.first();
+    return q.integer(QStringLiteral("编号"));
+}
+
+void CallHistory::setDialledNumber(Database& db, int line, const QString& digits) {
+    Query(db, QStringLiteral(
+                  "update 来电历史记录表 set 电话号码=:电话号码 where 线路=:线路 and 电话号码 is null"))
+        .bindText(QStringLiteral("电话号码"), digits)
+        .bindInteger(QStringLiteral("线路"), line)
+        .exec();
+}
+
 void CallHistory::remove(Database& db, qint64 id) {
     Query(db, QStringLiteral("delete from 来电历史记录表 where 编号=:编号"))
         .bindInteger(QStringLiteral("编号"), id)

@@ -40,6 +40,13 @@ class CallHistory {
     };
     static Query statement(Database& db, const Filter& filter);
     static void remove(Database& db, qint64 id);
+
+    static inline const QString kOutgoing = QStringLiteral("打出");
+    // A handset lifted on a recording line with no call window for its number: an outgoing call, whose
+    // number is not known until its digits have been dialled. Gives the row's 编号. Throws DbError.
+    static qint64 recordOutgoing(Database& db, const QDateTime& time, const QString& recordingFile, int line);
+    // At hang-up: the digits dialled on the line become the number of its outgoing row still without one.
+    static void setDialledNumber(Database& db, int line, const QString& digits);
 };
 
 }  // namespace lanze
