@@ -45,6 +45,9 @@ class CommandTableUpgradeTest : public lanze::test::StoreTest {
         }
         return out;
     }
+    // The rules of a hand-delivered buding.db, with no shipped rows beside it (the program's own table
+    // changes with every version).
+    CommandTableUpgrade::Result runPatch() { return CommandTableUpgrade::run(db(), patchFile, {}); }
     QString insertRegion(const QString& name) {
         return QStringLiteral("insert into 区域 (区域) values ('%1')").arg(name);
     }
@@ -60,7 +63,7 @@ TEST_P(CommandTableUpgradeTest, RunsRowsAboveTheRecordedVersionInStoredOrderAndR
     addCommand(QStringLiteral("2010.12.03"), insertRegion(QStringLiteral("西区")));
     addCommand(QStringLiteral("20101203"),
                insertRegion(QStringLiteral("南区")));  // same version, stored later
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.executed, 3);
     EXPECT_EQ(r.failed, 0);
     EXPECT_EQ(regions(),
@@ -72,12 +75,12 @@ TEST_P(CommandTableUpgradeTest, AFailingStatementIsSkippedForGoodAndLaterRowsSti
     addCommand(QStringLiteral("1"),
                QStringLiteral("alter table 区域 add column 区域 text"));  // exists already
     addCommand(QStringLiteral("2"), insertRegion(QStringLiteral("北区")));
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(r.executed, 1);
     EXPECT_EQ(version(), 2);
     // The next start finds nothing above version 2: the failed row is not retried.
-    const auto again = CommandTableUpgrade::run(db(), patchFile);
+    const auto again = runPatch();
     EXPECT_EQ(again.executed + again.failed, 0);
     EXPECT_EQ(regions(), QStringList{QStringLiteral("北区")});
 }
@@ -85,7 +88,7 @@ TEST_P(CommandTableUpgradeTest, AFailingStatementIsSkippedForGoodAndLaterRowsSti
 TEST_P(CommandTableUpgradeTest, EqualVersionRunsNothingAndKeepsTheVersion) {
     setVersion(5);
     addCommand(QStringLiteral("5"), insertRegion(QStringLiteral("不该执行")));
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.executed + r.failed, 0);
     EXPECT_EQ(version(), 5);
     EXPECT_TRUE(regions().isEmpty());
@@ -93,7 +96,7 @@ TEST_P(CommandTableUpgradeTest, EqualVersionRunsNothingAndKeepsTheVersion) {
 
 TEST_P(CommandTableUpgradeTest, EmptyCommandTableKeepsTheRecordedVersion) {
     setVersion(7);
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_TRUE(r.commandTableEmpty);
     EXPECT_EQ(version(), 7);
 }
@@ -102,14 +105,14 @@ TEST_P(CommandTableUpgradeTest, AnOlderCommandTableNeverLowersTheRecordedVersion
     // Another station already brought the shared store to version 9; this one still has an older table.
     setVersion(9);
     addCommand(QStringLiteral("5"), insertRegion(QStringLiteral("旧补丁")));
-    const auto r = CommandTableUpgrade::run(db(), patchFile);
+    const auto r = runPatch();
     EXPECT_EQ(r.executed + r.failed, 0);
     EXPECT_EQ(version(), 9);
 
     // When the newer table arrives, only what lies above 9 runs.
     addCommand(QStringLiteral("7"), insertRegion(QStringLiteral("已执行过")));
     addCommand(QStringLiteral("10"), insertRegion(QStringLiteral("东区")));
-    CommandTableUpgrade::run(db(), patchFile);
+    runPatch();
     EXPECT_EQ(regions(), QStringList{QStringLiteral("东区")});
     EXPECT_EQ(version(), 10);
 }
@@ -205,14 +208,14 @@ TEST_P(CommandTableUpgradeTest, RowsThatEndTheTransactionAreRefusedAndNothingRun
         addCommand(QString::number(++last), row);
     }
     CommandTableUpgrade::Result r;
-    ASSERT_NO_THROW(r = CommandTableUpgrade::run(db(), patchFile));
+    ASSERT_NO_THROW(r = runPatch());
     EXPECT_EQ(r.executed, transactionRows().size());
     EXPECT_EQ(r.failed, transactionRows().size());
     EXPECT_EQ(version(), last);
 
     // The next start finds the version raised and runs nothing again.
     CommandTableUpgrade::Result again;
-    ASSERT_NO_THROW(again = CommandTableUpgrade::run(db(), patchFile));
+    ASSERT_NO_THROW(again = runPatch());
     EXPECT_EQ(again.executed + again.failed, 0);
     EXPECT_EQ(regions(), expected);
 }
