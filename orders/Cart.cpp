@@ -39,10 +39,6 @@ std::optional<MenuItem> menuItem(Database& db, qint64 id) {
 }
 }  // namespace
 
-CombinedPrice combinedPriceOf(const QString& setting) {
-    return setting == QStringLiteral("最高") ? CombinedPrice::Higher : CombinedPrice::Mean;
-}
-
 std::vector<CartLine> Cart::lines() const {
     Query q(db_, QStringLiteral("select %1 from 销售临时表 where 时间=:时间 order by ID").arg(kLineColumns));
     q.bindText(QStringLiteral("时间"), key_).exec();

@@ -23,9 +23,9 @@ struct CartLine {
     double commission = 0;  // 提成
 };
 
-// How a combined dish ("拼菜") is priced, the station setting 双拼价格.
+// How a combined dish ("拼菜") is priced: the station setting 双拼价格
+// (StationOptions::combinedDishAtHigherPrice).
 enum class CombinedPrice { Mean, Higher };
-CombinedPrice combinedPriceOf(const QString& setting);  // "最高" gives Higher, anything else Mean
 
 // The lines of one order window's cart, every statement limited by the window's cart key: a window
 // never reads, changes or deletes another window's lines, on this station or another. The rules the

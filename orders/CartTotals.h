@@ -27,8 +27,9 @@ struct CartTotals {
     static inline const QString kRoundOffRefused = QStringLiteral("抹零必须是数字");
 
     // discountText: the selector's text, empty read as "10" (the window resets the selector to it).
-    // roundOffText: empty or "-" count as 0. precision: "角分" two decimals, "角" one, "元" none (each
-    // rounding half away from zero); any other value keeps the exact amount. Throws DbError.
+    // roundOffText: empty or "-" count as 0. precision (StationOptions::totalPrecision): "角分" two decimals,
+    // "角" one, "元" none (each rounding half away from zero); any other value keeps the exact amount. Throws
+    // DbError.
     static CartTotals compute(Database& db, const QString& cartKey, const QString& discountText,
                               const QString& roundOffText, const QString& precision);
     // The formatting step alone (the modification window totals its own table).

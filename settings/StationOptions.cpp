@@ -58,4 +58,12 @@ QString StationOptions::areaCode() const {
     return text(QStringLiteral("区号")).trimmed();
 }
 
+QString StationOptions::totalPrecision() const {
+    return text(QStringLiteral("计算精度"));
+}
+
+bool StationOptions::combinedDishAtHigherPrice() const {
+    return text(QStringLiteral("双拼价格")) == QStringLiteral("最高");
+}
+
 }  // namespace lanze

@@ -7,6 +7,7 @@
 #include "orders/CartStore.h"
 #include "orders/CartTotals.h"
 #include "orders/TasteChoice.h"
+#include "settings/StationOptions.h"
 #include "tests/orders/OrderFixture.h"
 
 using namespace lanze;
@@ -134,7 +135,10 @@ TEST_P(CartTest, CombiningPricesByTheSettingAndKeepsTheFirstDishsBaseAndCommissi
         const qint64 id = *c.addItem(addItem(QStringLiteral("饺子"), "10", "1"));
         c.setQuantity(id, QStringLiteral("2"));
         c.setTaste(id, QStringLiteral("微辣"));
-        EXPECT_EQ(c.combine(id, duck, combinedPriceOf(QString::fromUtf8(k.setting))), QString());
+        const StationOptions options({{QStringLiteral("双拼价格"), QString::fromUtf8(k.setting)}});
+        const CombinedPrice pricing =
+            options.combinedDishAtHigherPrice() ? CombinedPrice::Higher : CombinedPrice::Mean;
+        EXPECT_EQ(c.combine(id, duck, pricing), QString());
         const CartLine l = only();
         EXPECT_EQ(l.name, QStringLiteral("饺子+烤鸭"));
         EXPECT_EQ(l.quantity, 2);
@@ -200,6 +204,8 @@ TEST_P(CartTest, TotalsDiscountRoundOffAndEachPrecision) {
         EXPECT_EQ(t.charged, yuan(k.shown));
         EXPECT_EQ(t.sum, yuan("100"));
     }
+    // A station that never chose a precision shows fen.
+    EXPECT_EQ(totals("8", "1.46", StationOptions({}).totalPrecision()).shown, QStringLiteral("78.54"));
     EXPECT_EQ(totals("8", "1.4元").refusal, CartTotals::kRoundOffRefused);
     EXPECT_FALSE(totals("八").ok());
     EXPECT_FALSE(totals("11").ok());
