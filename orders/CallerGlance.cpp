@@ -37,29 +37,23 @@ CallerGlance CallerGlance::of(Database& db, const PickedCustomer& customer, cons
     if (g.orders == 0) {
         return g;
     }
+    // The customer's newest order, as the panel read it with the customer: its lines carry the header.
+    g.lastOrder = customer.lastOrder;
     {
-        Query q(db, QStringLiteral(
-                        "select 单据编号,购物日期,折后金额,配送工 from 产品销售开票 where 客户编号=:bh "
-                        "order by id desc limit 1"));
-        q.bindText(QStringLiteral("bh"), bh);
-        if (q.first()) {
-            g.lastOrder = q.text(QStringLiteral("单据编号"));
-            g.lastDate = q.date(QStringLiteral("购物日期"));
-            g.lastAmount = q.money(QStringLiteral("折后金额"));
-            g.lastWorker = q.text(QStringLiteral("配送工"));
-            if (g.lastDate.isValid()) {
-                g.daysSinceLast = g.lastDate.daysTo(today);
-            }
-        }
-    }
-    {
-        Query q(db, QStringLiteral(
-                        "select 产品名称,数量 from 产品销售开票 where 单据编号=:单据编号 and 客户编号=:bh "
-                        "order by id"));
+        Query q(db, QStringLiteral("select 产品名称,数量,购物日期,折后金额,配送工 from 产品销售开票 "
+                                   "where 单据编号=:单据编号 and 客户编号=:bh order by id"));
         q.bindText(QStringLiteral("单据编号"), g.lastOrder).bindText(QStringLiteral("bh"), bh).exec();
         while (q.next()) {
+            if (g.lastItems.isEmpty()) {
+                g.lastDate = q.date(QStringLiteral("购物日期"));
+                g.lastAmount = q.money(QStringLiteral("折后金额"));
+                g.lastWorker = q.text(QStringLiteral("配送工"));
+            }
             g.lastItems << q.text(QStringLiteral("产品名称")) + QStringLiteral("×") +
                                QString::number(q.number(QStringLiteral("数量")));
+        }
+        if (g.lastDate.isValid()) {
+            g.daysSinceLast = g.lastDate.daysTo(today);
         }
     }
     {
@@ -70,7 +64,8 @@ CallerGlance CallerGlance::of(Database& db, const PickedCustomer& customer, cons
             g.favourites.push_back({q.text(QStringLiteral("产品名称")), q.number(QStringLiteral("sl"))});
         }
     }
-    {
+    g.lastDeliveryWorker = g.lastWorker;
+    if (g.lastDeliveryWorker.isEmpty()) {
         Query q(db, QStringLiteral("select 配送工 from 产品销售开票 where 客户编号=:bh and 配送工<>'' "
                                    "order by id desc limit 1"));
         q.bindText(QStringLiteral("bh"), bh);

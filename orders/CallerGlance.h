@@ -40,6 +40,7 @@ struct CallerGlance {
     static inline const QString kBlacklisted = QStringLiteral("黑名单客户");
     static inline const QString kPoorCredit = QStringLiteral("信用等级：差");
 
+    // customer as the panel's lookup (CustomerPick::read) gives it, with its newest order. Throws DbError.
     static CallerGlance of(Database& db, const PickedCustomer& customer, const QDate& today);
 };
 
