@@ -214,14 +214,19 @@ Query CustomerRecords::search(Database& db, const Search& s) {
         // fragment with letters) is looked for as typed.
         // Most numbers are stored as bare digits: those are matched as they stand, and only a number that
         // holds a separator pays for taking the separators out.
+        // Digits have no letter case: they are looked for as they stand, which costs the server a
+        // fraction of its case-folding "like" on every customer.
+        const Dialect& d = db.dialect();
         QStringList holdsSeparator;
         for (const QChar sign : PhoneNumber::kSeparators) {
-            holdsSeparator << QStringLiteral("联系电话 like '%%1%'").arg(sign);
+            holdsSeparator << d.containsText(QStringLiteral("联系电话"), QStringLiteral("'%1'").arg(sign));
         }
         sql += phoneDigitsWanted.isEmpty()
                    ? QStringLiteral(" and 联系电话 like :联系电话")
-                   : QStringLiteral(" and (联系电话 like :联系电话 or ((%1) and %2 like :联系电话))")
-                         .arg(holdsSeparator.join(QStringLiteral(" or ")), storedDigitsExpression());
+                   : QStringLiteral(" and (%1 or ((%2) and %3))")
+                         .arg(d.containsText(QStringLiteral("联系电话"), QStringLiteral(":联系电话")),
+                              holdsSeparator.join(QStringLiteral(" or ")),
+                              d.containsText(storedDigitsExpression(), QStringLiteral(":联系电话")));
     }
     if (s.qq) {
         sql += QStringLiteral(" and QQ like :QQ");
@@ -252,7 +257,7 @@ Query CustomerRecords::search(Database& db, const Search& s) {
     }
     if (s.phone) {
         q.bindText(QStringLiteral("联系电话"),
-                   containing(phoneDigitsWanted.isEmpty() ? s.phone->trimmed() : phoneDigitsWanted));
+                   phoneDigitsWanted.isEmpty() ? containing(s.phone->trimmed()) : phoneDigitsWanted);
     }
     if (s.qq) {
         q.bindText(QStringLiteral("QQ"), containing(*s.qq));

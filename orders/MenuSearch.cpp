@@ -27,11 +27,11 @@ QString MenuEntry::caption() const {
 }
 
 std::vector<MenuEntry> MenuSearch::search(Database& db, const QString& text) {
-    // Initials are stored in capitals and typed in either case; the server's like heeds case.
-    const QString like = db.dialect().caseInsensitiveLike();
-    Query q(db, kColumns + QStringLiteral(
-                               " where 拼音 %1 :拼音 or 编号 %1 :编号 or 名称 %1 :名称 order by 排序编号, id")
-                               .arg(like));
+    // Initials are stored in capitals and typed in either case: "like" ignores case on both engines.
+    Query q(
+        db,
+        kColumns + QStringLiteral(
+                       " where 拼音 like :拼音 or 编号 like :编号 or 名称 like :名称 order by 排序编号, id"));
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     q.bindText(QStringLiteral("拼音"), pattern)
         .bindText(QStringLiteral("编号"), pattern)

@@ -37,6 +37,14 @@ class Dialect {
         return isSQLite() ? QStringLiteral("like") : QStringLiteral("ilike");
     }
 
+    // True where the text expression holds the other one as it stands, letter case heeded: for looking
+    // for digits inside a stored text. Cheaper than a "like" with wildcards, which on the server always
+    // folds case (every "like" becomes "ilike" there).
+    QString containsText(const QString& haystack, const QString& needle) const {
+        return isSQLite() ? QStringLiteral("instr(%1,%2)>0").arg(haystack, needle)
+                          : QStringLiteral("strpos(%1,%2)>0").arg(haystack, needle);
+    }
+
     // The key a displayed list is ordered by when the column holds text: Chinese names in pinyin order
     // (阿, 丁, 付, 李 …) as a reader looks them up, instead of by character code. Only the "order by"
     // of a shown list takes it; comparisons (=, between, like, max) and the indexes they use keep the

@@ -20,6 +20,7 @@
 #include "core/db/Transaction.h"
 #include "core/store/WorkMode.h"
 #include "core/text/PinyinInitials.h"
+#include "customers/CustomerPick.h"
 #include "customers/CustomerRecords.h"
 #include "orders/CallerGlance.h"
 #include "orders/CallerPanel.h"
@@ -38,6 +39,7 @@ struct Options {
     int runs = 15;
     QDate day;
     bool withoutIndexes = false;
+    bool orderWindowOnly = false;
 };
 
 std::unique_ptr<Database> openStore(const QString& dirOrUri) {
@@ -212,13 +214,15 @@ std::vector<Case> cases(Database& db, const QDate& day) {
 // again.
 std::vector<Case> orderCases(Database& db, const QString& cartKey) {
     QStringList phones;
+    std::vector<qint64> ids;
     {
-        Query q(db, QStringLiteral("select 联系电话 from 客户资料 order by id"));
+        Query q(db, QStringLiteral("select id, 联系电话 from 客户资料 order by id"));
         q.exec();
         qint64 n = 0;
         while (q.next()) {
             if (n++ % 97 == 0) {
                 phones << q.text(QStringLiteral("联系电话")).section(QLatin1Char(','), 0, 0);
+                ids.push_back(q.integer(QStringLiteral("id")));
             }
         }
     }
@@ -250,6 +254,30 @@ std::vector<Case> orderCases(Database& db, const QString& cartKey) {
         {QStringLiteral("来电：号码→面板+一眼看清+历史"),
          [=] { return phones.isEmpty() ? qint64(0) : panel(phones.at((*next)++ % phones.size())); }},
         {QStringLiteral("来电：未登记的号码"), [=] { return panel(QStringLiteral("19900001111")); }},
+        // The parts of the first case, to see where its time goes.
+        {QStringLiteral("  其中：按号码查客户"),
+         [&db, phones, next] {
+             if (phones.isEmpty()) {
+                 return qint64(0);
+             }
+             return qint64(CallerPanel::byPhone(db, phones.at((*next)++ % phones.size()), QString(), 10)
+                               .matches.size());
+         }},
+        {QStringLiteral("  其中：一眼看清+上一单+历史"),
+         [&db, ids, next] {
+             if (ids.empty()) {
+                 return qint64(0);
+             }
+             const auto c = CustomerPick::read(db, ids.at(size_t((*next)++) % ids.size()));
+             if (!c) {
+                 return qint64(0);
+             }
+             qint64 rows = CallerGlance::of(db, *c, QDate::currentDate()).orders;
+             Query last = CallerPanel::orderLines(db, c->lastOrder);
+             rows += drain(last);
+             Query history = CallerPanel::history(db, c->id);
+             return rows + drain(history);
+         }},
         {QStringLiteral("点菜：加一个菜+重算合计"),
          [&db, cartKey, items, next] {
              if (items.empty()) {
@@ -345,7 +373,8 @@ void report(QTextStream& out, const QString& title, const std::vector<Case>& lis
 }
 
 int usage(QTextStream& err) {
-    err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--without-indexes]\n"
+    err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes]\n"
+           "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
            "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n";
     return 2;
@@ -368,6 +397,8 @@ int main(int argc, char* argv[]) {
             if (!o.day.isValid()) {
                 return usage(err);
             }
+        } else if (a == QLatin1String("--order-window")) {
+            o.orderWindowOnly = true;
         } else if (a == QLatin1String("--without-indexes")) {
             o.withoutIndexes = true;
         } else if (o.store.isEmpty() && !a.startsWith(QLatin1String("--"))) {
@@ -400,7 +431,9 @@ int main(int argc, char* argv[]) {
         }
         out << "店铺：" << db->target().describe() << "（" << db->dialect().name() << "），订单行 " << lines
             << "，营业日 " << o.day.toString(QStringLiteral("yyyy-MM-dd")) << "\n";
-        report(out, QStringLiteral("有索引"), cases(*db, o.day), o.runs);
+        if (!o.orderWindowOnly) {
+            report(out, QStringLiteral("有索引"), cases(*db, o.day), o.runs);
+        }
         {
             // The bench's own cart, gone again afterwards whatever happens.
             const QString station = QStringLiteral("lanze-bench");
