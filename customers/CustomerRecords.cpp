@@ -211,22 +211,13 @@ Query CustomerRecords::search(Database& db, const Search& s) {
     if (s.phone) {
         phoneDigitsWanted = phoneDigits(*s.phone, s.areaCode);
         // A number is looked for with its separators out on both sides; a text that is no number (a
-        // fragment with letters) is looked for as typed.
-        // Most numbers are stored as bare digits: those are matched as they stand, and only a number that
-        // holds a separator pays for taking the separators out.
-        // Digits have no letter case: they are looked for as they stand, which costs the server a
-        // fraction of its case-folding "like" on every customer.
-        const Dialect& d = db.dialect();
-        QStringList holdsSeparator;
-        for (const QChar sign : PhoneNumber::kSeparators) {
-            holdsSeparator << d.containsText(QStringLiteral("联系电话"), QStringLiteral("'%1'").arg(sign));
-        }
+        // fragment with letters) is looked for as typed. Digits have no letter case, so the number is
+        // looked for as it stands, without the case-folding "like".
         sql += phoneDigitsWanted.isEmpty()
                    ? QStringLiteral(" and 联系电话 like :联系电话")
-                   : QStringLiteral(" and (%1 or ((%2) and %3))")
-                         .arg(d.containsText(QStringLiteral("联系电话"), QStringLiteral(":联系电话")),
-                              holdsSeparator.join(QStringLiteral(" or ")),
-                              d.containsText(storedDigitsExpression(), QStringLiteral(":联系电话")));
+                   : QStringLiteral(" and ") + db.dialect().containsWithout(QStringLiteral("联系电话"),
+                                                                            QStringLiteral(":联系电话"),
+                                                                            PhoneNumber::kSeparators);
     }
     if (s.qq) {
         sql += QStringLiteral(" and QQ like :QQ");

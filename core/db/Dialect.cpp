@@ -14,4 +14,25 @@ QString Dialect::adaptLegacyStatement(const QString& sql) const {
     return sql;
 }
 
+QString Dialect::containsWithout(const QString& haystack, const QString& needle,
+                                 const QString& dropped) const {
+    const auto literal = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    if (isSQLite()) {
+        return QStringLiteral("contains_without(%1,%2,%3)").arg(haystack, needle, literal(dropped));
+    }
+    QStringList holds;
+    QString stripped = haystack;
+    for (const QChar c : dropped) {
+        holds << QStringLiteral("strpos(%1,%2)>0").arg(haystack, literal(c));
+        stripped = QStringLiteral("replace(%1,%2,'')").arg(stripped, literal(c));
+    }
+    if (holds.isEmpty()) {
+        return QStringLiteral("strpos(%1,%2)>0").arg(haystack, needle);
+    }
+    return QStringLiteral("(strpos(%1,%2)>0 or ((%3) and strpos(%4,%2)>0))")
+        .arg(haystack, needle, holds.join(QStringLiteral(" or ")), stripped);
+}
+
 }  // namespace lanze

@@ -37,13 +37,12 @@ class Dialect {
         return isSQLite() ? QStringLiteral("like") : QStringLiteral("ilike");
     }
 
-    // True where the text expression holds the other one as it stands, letter case heeded: for looking
-    // for digits inside a stored text. Cheaper than a "like" with wildcards, which on the server always
-    // folds case (every "like" becomes "ilike" there).
-    QString containsText(const QString& haystack, const QString& needle) const {
-        return isSQLite() ? QStringLiteral("instr(%1,%2)>0").arg(haystack, needle)
-                          : QStringLiteral("strpos(%1,%2)>0").arg(haystack, needle);
-    }
+    // True where the text expression, with every character of `dropped` (ASCII) taken out, holds the
+    // other one as it stands, letter case heeded: for a search over a whole table such as a caller's
+    // number among the customers' stored numbers. The embedded engine does it in one pass per row
+    // (contains_without, core/db/SqliteFunctions); the server looks for the text as it stands and takes
+    // the characters out only of the rows that hold any, which costs it less than translate() on all.
+    QString containsWithout(const QString& haystack, const QString& needle, const QString& dropped) const;
 
     // The key a displayed list is ordered by when the column holds text: Chinese names in pinyin order
     // (阿, 丁, 付, 李 …) as a reader looks them up, instead of by character code. Only the "order by"
