@@ -41,7 +41,8 @@ std::optional<PickedCustomer> CustomerPick::read(Database& db, qint64 id) {
     }
 
     Query last(db,
-               QStringLiteral("select 单据编号 from 产品销售开票 where 客户编号=:客户编号 order by id desc"));
+               QStringLiteral(
+                   "select 单据编号 from 产品销售开票 where 客户编号=:客户编号 order by id desc limit 1"));
     // Orders keep the customer's number as text.
     last.bindText(QStringLiteral("客户编号"), QString::number(id));
     last.exec();

@@ -207,17 +207,13 @@ Query CustomerRecords::search(Database& db, const Search& s) {
     if (s.phone) {
         phoneDigitsWanted = phoneDigits(*s.phone, s.areaCode);
         // A number is looked for with its separators out on both sides; a text that is no number (a
-        // fragment with letters) is looked for as typed.
-        // Most numbers are stored as bare digits: those are matched as they stand, and only a number that
-        // holds a separator pays for taking the separators out.
-        QStringList holdsSeparator;
-        for (const QChar sign : PhoneNumber::kSeparators) {
-            holdsSeparator << QStringLiteral("联系电话 like '%%1%'").arg(sign);
-        }
+        // fragment with letters) is looked for as typed. Digits have no letter case, so the number is
+        // looked for as it stands, without the case-folding "like".
         sql += phoneDigitsWanted.isEmpty()
                    ? QStringLiteral(" and 联系电话 like :联系电话")
-                   : QStringLiteral(" and (联系电话 like :联系电话 or ((%1) and %2 like :联系电话))")
-                         .arg(holdsSeparator.join(QStringLiteral(" or ")), storedDigitsExpression());
+                   : QStringLiteral(" and ") + db.dialect().containsWithout(QStringLiteral("联系电话"),
+                                                                            QStringLiteral(":联系电话"),
+                                                                            PhoneNumber::kSeparators);
     }
     if (s.qq) {
         sql += QStringLiteral(" and QQ like :QQ");
@@ -248,7 +244,7 @@ Query CustomerRecords::search(Database& db, const Search& s) {
     }
     if (s.phone) {
         q.bindText(QStringLiteral("联系电话"),
-                   containing(phoneDigitsWanted.isEmpty() ? s.phone->trimmed() : phoneDigitsWanted));
+                   phoneDigitsWanted.isEmpty() ? containing(s.phone->trimmed()) : phoneDigitsWanted);
     }
     if (s.qq) {
         q.bindText(QStringLiteral("QQ"), containing(*s.qq));

@@ -81,4 +81,12 @@ QString StationOptions::ncidServer() const {
     return text(QStringLiteral("NCID服务器")).trimmed();
 }
 
+QString StationOptions::totalPrecision() const {
+    return text(QStringLiteral("计算精度"));
+}
+
+bool StationOptions::combinedDishAtHigherPrice() const {
+    return text(QStringLiteral("双拼价格")) == QStringLiteral("最高");
+}
+
 }  // namespace lanze

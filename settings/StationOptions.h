@@ -53,6 +53,11 @@ class StationOptions {
     QString networkCallToken() const;
     QString ncidServer() const;
 
+    // 计算精度: how the order windows show and charge their total ("角分", "角", "元"; CartTotals::format).
+    QString totalPrecision() const;
+    // 双拼价格 "最高": a combined dish costs the dearer dish's price rather than the mean of the two.
+    bool combinedDishAtHigherPrice() const;
+
   private:
     QString text(const QString& section) const;
 

@@ -7,6 +7,7 @@
 
 #include "core/db/DbError.h"
 #include "core/db/PinyinCollation.h"
+#include "core/db/SqliteFunctions.h"
 
 namespace lanze {
 
@@ -76,6 +77,7 @@ void Database::configureSqlite() {
     execute(QStringLiteral("pragma synchronous=full"));
     // Displayed lists order their text columns in pinyin (Dialect::displayOrder).
     registerPinyinCollation(handle());
+    registerSqliteFunctions(handle());
 }
 
 Database::~Database() {

@@ -37,6 +37,14 @@ class Dialect {
         return isSQLite() ? QStringLiteral("like") : QStringLiteral("ilike");
     }
 
+    // True where the text expression, with every character of `dropped` (ASCII) taken out, holds the
+    // other one as it stands, letter case heeded: for a search over a whole table such as a caller's
+    // number among the customers' stored numbers. The embedded engine does it in one pass per row
+    // (contains_without, core/db/SqliteFunctions); the server looks for the text as it stands and, in
+    // the rows that hold any of the characters, with them taken out, both as "like" patterns so that its
+    // trigram indexes (Schema::createFragmentIndexes) serve them: the other text must hold no "%" or "_".
+    QString containsWithout(const QString& haystack, const QString& needle, const QString& dropped) const;
+
     // The key a displayed list is ordered by when the column holds text: Chinese names in pinyin order
     // (阿, 丁, 付, 李 …) as a reader looks them up, instead of by character code. Only the "order by"
     // of a shown list takes it; comparisons (=, between, like, max) and the indexes they use keep the

@@ -95,6 +95,13 @@ std::vector<TableDef> buildTables() {
                   {"口味", K::Text},
                   {"提成", K::Number},
                   {"新老", K::Text}}});
+    // One row per open cart: a cart whose window was lost is offered back to its station with these.
+    t.push_back({"购物车表头",
+                 {{"购物车", K::Text},
+                  {"工作站", K::Text},
+                  {"来电号码", K::Text},
+                  {"客户编号", K::Text},
+                  {"开单时间", K::Text}}});
     t.push_back({"订单修改临时表",
                  {{"单据编号", K::Text},
                   {"产品名称", K::Text},
@@ -283,6 +290,7 @@ std::vector<IndexDef> buildIndexes() {
         {"ix_订单_配送工", "产品销售开票", {"配送工", "购物日期"}},
         {"ix_删除_单据编号", "订单删除日志", {"单据编号"}},
         {"ix_购物车_时间", "销售临时表", {"时间"}},
+        {"ix_购物车表头_工作站", "购物车表头", {"工作站"}},
         {"ix_修改_单据编号", "订单修改临时表", {"单据编号"}},
         {"ix_客户_手工编码", "客户资料", {"手工编码"}},
         {"ix_客户_联系电话", "客户资料", {"联系电话"}},

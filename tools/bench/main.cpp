@@ -22,7 +22,16 @@
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/store/WorkMode.h"
+#include "core/text/PinyinInitials.h"
+#include "customers/CustomerPick.h"
 #include "customers/CustomerRecords.h"
+#include "orders/CallerGlance.h"
+#include "orders/CallerPanel.h"
+#include "orders/Cart.h"
+#include "orders/CartStore.h"
+#include "orders/CartTotals.h"
+#include "orders/MenuSearch.h"
+#include "orders/OrderOpening.h"
 
 using namespace lanze;
 
@@ -33,6 +42,7 @@ struct Options {
     int runs = 15;
     QDate day;
     bool withoutIndexes = false;
+    bool orderWindowOnly = false;
 };
 
 std::unique_ptr<Database> openStore(const QString& dirOrUri) {
@@ -65,7 +75,7 @@ struct Case {
 };
 
 struct Result {
-    double median = 0, min = 0, max = 0;
+    double median = 0, min = 0, max = 0, p95 = 0;
     double cpuMedian =
         0;  // this process's processor time: what the embedded engine costs when the machine is busy
     qint64 rows = 0;
@@ -94,6 +104,7 @@ Result measure(const Case& c, int runs) {
     std::sort(cpu.begin(), cpu.end());
     r.cpuMedian = cpu[cpu.size() / 2];
     r.median = ms[ms.size() / 2];
+    r.p95 = ms[std::min(ms.size() - 1, (ms.size() * 95 + 99) / 100 - 1)];
     r.min = ms.front();
     r.max = ms.back();
     return r;
@@ -240,20 +251,161 @@ std::vector<Case> cases(Database& db, const QDate& day) {
     };
 }
 
+// What an order window does for a caller and while the operator takes the order: the customer panel with
+// the caller at a glance, the previous order and the history page; one item added with the totals read
+// again.
+std::vector<Case> orderCases(Database& db, const QString& cartKey) {
+    QStringList phones;
+    std::vector<qint64> ids;
+    {
+        Query q(db, QStringLiteral("select id, 联系电话 from 客户资料 order by id"));
+        q.exec();
+        qint64 n = 0;
+        while (q.next()) {
+            if (n++ % 97 == 0) {
+                phones << q.text(QStringLiteral("联系电话")).section(QLatin1Char(','), 0, 0);
+                ids.push_back(q.integer(QStringLiteral("id")));
+            }
+        }
+    }
+    std::vector<qint64> items;
+    {
+        Query q(db, QStringLiteral("select id from 菜单表 order by id"));
+        q.exec();
+        while (q.next()) {
+            items.push_back(q.integer(QStringLiteral("id")));
+        }
+    }
+    auto next = std::make_shared<int>(0);
+    auto panel = [&db](const QString& phone) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const OrderOpening opening = OrderOpening::at(db, now, QString(), QString(), QStringLiteral("0"));
+        const PanelLookup r = CallerPanel::byPhone(db, phone, QString(), opening.periodRate);
+        qint64 rows = qint64(r.matches.size());
+        if (r.customer) {
+            const CallerGlance g = CallerGlance::of(db, *r.customer, now.date());
+            rows += g.orders;
+            Query last = CallerPanel::orderLines(db, r.customer->lastOrder);
+            rows += drain(last);
+            Query history = CallerPanel::history(db, r.customer->id);
+            rows += drain(history);
+        }
+        return rows;
+    };
+    return {
+        {QStringLiteral("来电：号码→面板+一眼看清+历史"),
+         [=] { return phones.isEmpty() ? qint64(0) : panel(phones.at((*next)++ % phones.size())); }},
+        {QStringLiteral("来电：未登记的号码"), [=] { return panel(QStringLiteral("19900001111")); }},
+        // The parts of the first case, to see where its time goes.
+        {QStringLiteral("  其中：按号码查客户"),
+         [&db, phones, next] {
+             if (phones.isEmpty()) {
+                 return qint64(0);
+             }
+             return qint64(CallerPanel::byPhone(db, phones.at((*next)++ % phones.size()), QString(), 10)
+                               .matches.size());
+         }},
+        {QStringLiteral("  其中：一眼看清+上一单+历史"),
+         [&db, ids, next] {
+             if (ids.empty()) {
+                 return qint64(0);
+             }
+             const auto c = CustomerPick::read(db, ids.at(size_t((*next)++) % ids.size()));
+             if (!c) {
+                 return qint64(0);
+             }
+             qint64 rows = CallerGlance::of(db, *c, QDate::currentDate()).orders;
+             Query last = CallerPanel::orderLines(db, c->lastOrder);
+             rows += drain(last);
+             Query history = CallerPanel::history(db, c->id);
+             return rows + drain(history);
+         }},
+        {QStringLiteral("点菜：加一个菜+重算合计"),
+         [&db, cartKey, items, next] {
+             if (items.empty()) {
+                 return qint64(0);
+             }
+             Cart cart(db, cartKey);
+             cart.addItem(items.at(size_t((*next)++) % items.size()));
+             const CartTotals t = CartTotals::compute(db, cartKey, QStringLiteral("9"), QStringLiteral("0.5"),
+                                                      QStringLiteral("角分"));
+             return t.quantity;
+         }},
+    };
+}
+
+// The item search as the operator types, over a menu of 3 000 items (the generated shop's menu is filled
+// up to that inside a transaction that is rolled back afterwards).
+std::vector<Case> menuSearchCases(Database& db) {
+    auto typed = std::make_shared<QStringList>();
+    {
+        Query q(db, QStringLiteral("select 拼音 from 菜单表 where 拼音<>'' order by id"));
+        q.exec();
+        while (q.next() && typed->size() < 200) {
+            const QString initials = q.text(QStringLiteral("拼音")).toLower();
+            for (int n = 1; n <= std::min<int>(3, initials.size()); ++n) {
+                *typed << initials.left(n);  // one keystroke after another
+            }
+        }
+    }
+    if (typed->isEmpty()) {
+        *typed << QStringLiteral("h");
+    }
+    auto next = std::make_shared<int>(0);
+    return {
+        {QStringLiteral("菜品搜索：拼音首字母逐键"),
+         [&db, typed, next] {
+             return qint64(MenuSearch::search(db, typed->at((*next)++ % typed->size())).size());
+         }},
+        {QStringLiteral("菜品搜索：名称片段"),
+         [&db] { return qint64(MenuSearch::search(db, QStringLiteral("鸡")).size()); }},
+    };
+}
+
+void fillMenuTo(Database& db, int wanted) {
+    Query count(db, QStringLiteral("select count(*) as n from 菜单表"));
+    count.first();
+    static const QString chars =
+        QStringLiteral("红烧鱼香肉丝宫保鸡丁麻婆豆腐酸辣土豆牛排骨青椒炒蛋番茄汤面饭饺子包糖醋里脊");
+    Query add(db, QStringLiteral(
+                      "insert into 菜单表 (食物总类,编号,名称,单价,拼音,排序编号,业务员提成,当前库存) values "
+                      "('加菜',:编号,:名称,:单价,:拼音,:排序编号,0,100)"));
+    quint32 state = 12345;
+    auto pick = [&state] {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % quint32(chars.size()));
+    };
+    for (qint64 i = count.integer(QStringLiteral("n")); i < wanted; ++i) {
+        QString name;
+        for (int k = 0; k < 3 + int(i % 3); ++k) {
+            name += chars.at(pick());
+        }
+        add.bindText(QStringLiteral("编号"), QStringLiteral("J%1").arg(i))
+            .bindText(QStringLiteral("名称"), name)
+            .bindMoney(QStringLiteral("单价"), Money::fromYuan(10 + i % 40))
+            .bindText(QStringLiteral("拼音"),
+                      PinyinInitials::convert(name, PinyinInitials::Plain, 20).toUpper())
+            .bindInteger(QStringLiteral("排序编号"), i + 1000)
+            .exec();
+    }
+}
+
 void report(QTextStream& out, const QString& title, const std::vector<Case>& list, int runs) {
     out << "\n" << title << "（" << runs << " 次的中位数，毫秒）\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                .arg(QStringLiteral("项目"), -34)
                .arg(QStringLiteral("中位"), 9)
+               .arg(QStringLiteral("P95"), 9)
                .arg(QStringLiteral("最快"), 9)
                .arg(QStringLiteral("最慢"), 9)
                .arg(QStringLiteral("CPU中位"), 9)
                .arg(QStringLiteral("行数"), 7);
     for (const Case& c : list) {
         const Result r = measure(c, runs);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(c.name, -34)
                    .arg(r.median, 9, 'f', 2)
+                   .arg(r.p95, 9, 'f', 2)
                    .arg(r.min, 9, 'f', 2)
                    .arg(r.max, 9, 'f', 2)
                    .arg(r.cpuMedian, 9, 'f', 2)
@@ -263,7 +415,8 @@ void report(QTextStream& out, const QString& title, const std::vector<Case>& lis
 }
 
 int usage(QTextStream& err) {
-    err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--without-indexes]\n"
+    err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes]\n"
+           "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
            "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n";
     return 2;
@@ -286,6 +439,8 @@ int main(int argc, char* argv[]) {
             if (!o.day.isValid()) {
                 return usage(err);
             }
+        } else if (a == QLatin1String("--order-window")) {
+            o.orderWindowOnly = true;
         } else if (a == QLatin1String("--without-indexes")) {
             o.withoutIndexes = true;
         } else if (o.store.isEmpty() && !a.startsWith(QLatin1String("--"))) {
@@ -318,7 +473,29 @@ int main(int argc, char* argv[]) {
         }
         out << "店铺：" << db->target().describe() << "（" << db->dialect().name() << "），订单行 " << lines
             << "，营业日 " << o.day.toString(QStringLiteral("yyyy-MM-dd")) << "\n";
-        report(out, QStringLiteral("有索引"), cases(*db, o.day), o.runs);
+        if (!o.orderWindowOnly) {
+            report(out, QStringLiteral("有索引"), cases(*db, o.day), o.runs);
+        }
+        {
+            // The bench's own cart, gone again afterwards whatever happens.
+            const QString station = QStringLiteral("lanze-bench");
+            const QString cartKey = CartStore::open(*db, station, QString());
+            try {
+                report(out, QStringLiteral("点菜窗口"), orderCases(*db, cartKey), o.runs);
+            } catch (...) {
+                CartStore::discard(*db, station, cartKey);
+                throw;
+            }
+            CartStore::discard(*db, station, cartKey);
+        }
+        {
+            Transaction menu(*db);  // never committed
+            fillMenuTo(*db, 3000);
+            if (db->dialect().isPostgres()) {
+                db->execute(QStringLiteral("analyze 菜单表"));
+            }
+            report(out, QStringLiteral("菜品 3000 个"), menuSearchCases(*db), o.runs);
+        }
         if (o.withoutIndexes) {
             Schema::dropIndexes(*db);
             try {

@@ -48,6 +48,9 @@ class CommandTableUpgradeTest : public lanze::test::StoreTest {
         }
         return out;
     }
+    // The rules of a hand-delivered buding.db, with no shipped rows beside it (the program's own table
+    // changes with every version).
+    CommandTableUpgrade::Result runPatch() { return CommandTableUpgrade::run(db(), patchFile, {}); }
     QString insertRegion(const QString& name) {
         return QStringLiteral("insert into 区域 (区域) values ('%1')").arg(name);
     }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/types/Money.h"
+
+namespace lanze {
+
+class Database;
+
+// A cart as its station keeps it between windows: the header row of 购物车表头 (key, station, caller
+// number, customer, opened at) with what its lines in 销售临时表 add up to.
+struct CartHeader {
+    QString key;
+    QString station;
+    QString callerNumber;
+    QString customerId;  // 客户资料.id as text, or "无" for a customer not yet stored
+    QDateTime openedAt;
+    qint64 lines = 0;
+    Money amount;  // sum of 应付货款, before discount
+};
+
+// The carts of the order windows. A window opens its cart here and closes it here; a cart whose window
+// was lost (a crash, a power cut) keeps its header and lines, and the station offers it back at its
+// next start: reopened with its caller number and customer, or discarded when the operator says so.
+// A station only ever sees, adopts and discards its own carts.
+class CartStore {
+  public:
+    static inline const QString kNoCustomer = QStringLiteral("无");
+
+    // A new cart for a window of this station: a new key and its header. Throws DbError.
+    static QString open(Database& db, const QString& station, const QString& callerNumber,
+                        const QString& customerId = kNoCustomer);
+    // The customer the window has loaded, kept with the cart so that a cart offered back brings it.
+    static void setCustomer(Database& db, const QString& key, const QString& customerId);
+
+    // The station's carts that still hold lines, oldest first, leaving out the keys its open windows
+    // hold. Headers of this station left without lines are dropped on the way (nothing to offer).
+    static std::vector<CartHeader> leftovers(Database& db, const QString& station,
+                                             const QStringList& openKeys = {});
+    // The header of one of the station's carts, for the window that takes it over; nothing when the
+    // key is not one of this station's carts.
+    static std::optional<CartHeader> adopt(Database& db, const QString& station, const QString& key);
+    // Header and lines of one of the station's carts, in one transaction. False (nothing deleted) when
+    // the key is not one of this station's carts.
+    static bool discard(Database& db, const QString& station, const QString& key);
+
+    // The table and its index as an existing store gets them (also in the shipped upgrade table).
+    static inline const QString kTable = QStringLiteral("购物车表头");
+};
+
+}  // namespace lanze
