@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/db/Query.h"
-#include "core/store/CommandTableUpgrade.h"
 #include "orders/Cart.h"
 #include "orders/CartKey.h"
 #include "orders/CartStore.h"
@@ -323,15 +322,6 @@ TEST_P(CartTest, OrderAgainTakesTheStoredLinesAndMarksItemsGoneFromTheMenu) {
     EXPECT_EQ(gone[1].name, QStringLiteral("米饭+素鸡"));
     EXPECT_TRUE(c.orderAgain(QStringLiteral("没有这个单")).empty());
     EXPECT_EQ(c.lines().size(), 5u);
-}
-
-TEST_P(CartTest, AStoreFromBeforeCartHeadersGetsTheTableFromTheShippedUpgrade) {
-    db().execute(QStringLiteral("drop table 购物车表头"));
-    const auto r = CommandTableUpgrade::run(db(), store->folder() + QStringLiteral("/no-buding.db"));
-    EXPECT_EQ(r.failed, 0);
-    const QString k = CartStore::open(db(), QStringLiteral("前台"), QStringLiteral("1"));
-    Cart(db(), k).addItem(fish);
-    EXPECT_EQ(CartStore::leftovers(db(), QStringLiteral("前台")).size(), 1u);
 }
 
 INSTANTIATE_ENGINES(CartTest);

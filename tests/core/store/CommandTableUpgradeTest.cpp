@@ -48,9 +48,6 @@ class CommandTableUpgradeTest : public lanze::test::StoreTest {
         }
         return out;
     }
-    // The rules of a hand-delivered buding.db, with no shipped rows beside it (the program's own table
-    // changes with every version).
-    CommandTableUpgrade::Result runPatch() { return CommandTableUpgrade::run(db(), patchFile, {}); }
     QString insertRegion(const QString& name) {
         return QStringLiteral("insert into 区域 (区域) values ('%1')").arg(name);
     }
@@ -145,8 +142,10 @@ TEST_P(CommandTableUpgradeTest, ANewStoreStartsAtTheShippedVersionAndTheShippedR
     CommandTableUpgrade::Result r = CommandTableUpgrade::run(db(), none);
     EXPECT_EQ(r.executed + r.failed, 0);
 
-    // A store made before the area code existed: the shipped rows add it, and nothing fails.
+    // A store made before the area code and the cart headers existed: the shipped rows add them, and
+    // nothing fails.
     Query::run(db(), QStringLiteral("alter table 店名 drop column 区号"));
+    Query::run(db(), QStringLiteral("drop table 购物车表头"));
     ASSERT_FALSE(StoreCheck::run(db()).missing.isEmpty());
     setVersion(0);
     r = CommandTableUpgrade::run(db(), none);
