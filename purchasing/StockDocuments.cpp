@@ -142,8 +142,14 @@ bool StockDocuments::saveFinishedOut(Database& db, const StockDocument& document
     return true;
 }
 
-void StockDocuments::removeDocument(Database& db, const QString& number, const QString& linesTable) {
+void StockDocuments::removeDocument(Database& db, const QString& number) {
     Transaction t(db);
+    // The lines go with their header: a stock-out's lines are in the stock-out table, whichever window
+    // lists the header.
+    Query h(db, QStringLiteral("select 单据类型 from 采购进货主表 where 货单编号=:货单编号"));
+    h.bindText(QStringLiteral("货单编号"), number);
+    const QString linesTable =
+        h.first() && h.text(QStringLiteral("单据类型")) == DocumentNumbers::kOutType ? kOutLines : kInLines;
     Query(db, QStringLiteral("delete from %1 where 货单编号=:货单编号").arg(linesTable))
         .bindText(QStringLiteral("货单编号"), number)
         .exec();

@@ -77,7 +77,7 @@ class StockDocuments {
     static bool saveFinishedOut(Database& db, const StockDocument& document);
 
     // Deletes a document's lines and then its header; stock stays as it is. Throws DbError.
-    static void removeDocument(Database& db, const QString& number, const QString& linesTable);
+    static void removeDocument(Database& db, const QString& number);
     // Lines of the stock-in or stock-out tables.
     static inline const QString kInLines = QStringLiteral("采购进货明细表");
     static inline const QString kOutLines = QStringLiteral("采购退货明细表");

@@ -186,7 +186,7 @@ TEST_P(StockDocumentsTest, AReceiptBooksItsLinesAtTheMovingAverageAndCreatesMiss
     EXPECT_EQ(countRows("采购进货明细表"), 4);
 
     // Deleting the receipt takes its lines and header and leaves the stock.
-    StockDocuments::removeDocument(db(), r.number, StockDocuments::kInLines);
+    StockDocuments::removeDocument(db(), r.number);
     EXPECT_EQ(countRows("采购进货主表"), 0);
     EXPECT_EQ(countRows("采购进货明细表"), 0);
     EXPECT_EQ(goods("鸡肉"), (StockLevel{20, yuan("6"), yuan("120")}));
