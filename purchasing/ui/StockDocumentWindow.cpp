@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -481,6 +482,13 @@ bool StockDocumentWindow::saveDocument(const StockDocument& d) {
 
 void StockDocumentWindow::setQueryMode(QueryMode mode) {
     mode_ = mode;
+    QRadioButton* chosen = mode == QueryMode::Documents ? documentsMode_
+                           : mode == QueryMode::Lines   ? linesMode_
+                                                        : summaryMode_;
+    if (chosen && !chosen->isChecked()) {
+        const QSignalBlocker quiet(chosen);
+        chosen->setChecked(true);
+    }
     QList<GridColumn> columns;
     switch (mode) {
         case QueryMode::Documents:
