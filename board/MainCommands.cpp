@@ -37,6 +37,10 @@ QList<MainCommand> buildTable() {
         item("客户管理", "客户区域管理", A::CustomerRegions, "Tqvyu_shezhi"),
 
         open("业务管理", "工具采购", "TFcaigou_jinhuo"),
+        // Finished goods in and out sit beside the purchase and answer to the same right as it; saving
+        // in them asks for an administrator or stock keeper.
+        open("业务管理", "成品入库", "TFchengpin_ruku"),
+        open("业务管理", "成品出库", "TFcaigou_tuihuo"),
         item("业务管理", "销售开单", A::NewDeliveryOrder, "Txiaoshou"),
         item("业务管理", "单一派工", A::DispatchSingle, "Tfahuo"),
         item("业务管理", "收款", A::PaySingle, "Tshoukuan"),

@@ -26,6 +26,9 @@
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
 #include "orders/ui/Tfkouwei_shezhi.h"
+#include "purchasing/ui/TFcaigou_jinhuo.h"
+#include "purchasing/ui/TFcaigou_tuihuo.h"
+#include "purchasing/ui/TFchengpin_ruku.h"
 #include "settings/ui/TFdianming_shezhi.h"
 #include "signin/ui/TFchushihua_mima_xiugai.h"
 #include "signin/ui/Tcaozuoyuan_add.h"
@@ -70,6 +73,19 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     });
     windows.add(QStringLiteral("TFchongzhi_jilu"),
                 [&db](QWidget* parent) { return new TFchongzhi_jilu(db, parent); });
+    // The stock windows print their documents from the store folder's receipt templates.
+    windows.add(QStringLiteral("TFcaigou_jinhuo"), [&db](QWidget* parent) {
+        TDM* dm = TDM::instance();
+        return new TFcaigou_jinhuo(db, dm ? dm->storeDir() : QString(), parent);
+    });
+    windows.add(QStringLiteral("TFchengpin_ruku"), [&db](QWidget* parent) {
+        TDM* dm = TDM::instance();
+        return new TFchengpin_ruku(db, dm ? dm->storeDir() : QString(), parent);
+    });
+    windows.add(QStringLiteral("TFcaigou_tuihuo"), [&db](QWidget* parent) {
+        TDM* dm = TDM::instance();
+        return new TFcaigou_tuihuo(db, dm ? dm->storeDir() : QString(), parent);
+    });
 
     // Lookup tables. The two list windows use the program's long-lived editors.
     windows.add(QStringLiteral("TFkhlx_add"), [](QWidget* parent) { return new TFkhlx_add(parent); });

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include "core/types/Money.h"
+
+namespace lanze {
+
+class Database;
+
+// Where a document's lines are booked: the purchase goods (采购商品管理) or the menu items (菜单表).
+// Both keep 当前库存, 单位成本 and 库存总额, and both are found by 名称; the first row of a name counts.
+enum class StockTable { Goods, MenuItems };
+
+// One stock row's level: what is in stock, at what unit cost, worth how much.
+struct StockLevel {
+    double quantity = 0;
+    Money unitCost;
+    Money value;
+    bool operator==(const StockLevel&) const = default;
+};
+
+// The moving average the shop values its stock at, and the statements that apply it to one row.
+class StockBooking {
+  public:
+    // Bringing quantity in for amount (at lineCost each): the unit cost becomes the average of what was
+    // held and what came, and the value is that cost times what is now held. When nothing is held
+    // afterwards (oversold stock made good exactly) the unit cost is the line's and the value 0.
+    static StockLevel movedIn(const StockLevel& before, double quantity, Money amount, Money lineCost);
+    // Taking quantity out for amount: the same rule with the line subtracted.
+    static StockLevel movedOut(const StockLevel& before, double quantity, Money amount, Money lineCost);
+
+    // Books a line in. A name without a row gets one with the line's cost, quantity and amount. The row
+    // is read locked against every other booking until the caller's transaction ends, so two stations
+    // receiving into the same row both count. Stock columns that were never set count as 0. The
+    // caller holds the transaction. Throws DbError.
+    static void bookIn(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                       Money lineCost);
+    // Books a line out; a name without a row gets one holding minus the line.
+    static void bookOut(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                        Money lineCost);
+
+    // The row's level, nothing held when there is no such row or its columns are unset. Throws DbError.
+    static StockLevel level(Database& db, StockTable table, const QString& name);
+
+  private:
+    static void book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                     Money lineCost, bool in);
+};
+
+}  // namespace lanze
