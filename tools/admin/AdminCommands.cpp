@@ -137,6 +137,8 @@ const std::vector<AdminCommand>& adminCommands() {
          QStringLiteral("generate DIR|URI --days N [--customers N] [--seed S] [--orders-per-day N] [--until "
                         "yyyy-MM-dd] [--items N]"),
          generateCommand},
+        {QStringLiteral("pay"), QStringLiteral("pay DIR|URI ORDER... [--batch] [--points-rule N]"),
+         payCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "
                         "normal|copy1|copy2|copy3|kitchen --width 58|76 --pdf OUT [--lines N]"),
