@@ -218,6 +218,22 @@ Query Dispatch::dispatchedUnpaid(Database& db, const OrderSearch& s) {
     return q;
 }
 
+Query Dispatch::listOf(Database& db, const QStringList& orders) {
+    QStringList names;
+    for (int i = 0; i < orders.size(); ++i) {
+        names << QStringLiteral(":o%1").arg(i);
+    }
+    // No order at all lists nothing.
+    const QString in = names.isEmpty() ? QStringLiteral(" and 1=0")
+                                       : QStringLiteral(" and 单据编号 in (") + names.join(QLatin1Char(',')) +
+                                             QStringLiteral(")");
+    Query q(db, kListColumns + in + kListGrouping);
+    for (int i = 0; i < orders.size(); ++i) {
+        q.bindText(QStringLiteral("o%1").arg(i), orders.at(i));
+    }
+    return q;
+}
+
 QString Dispatch::totalLine(int count, Money total) {
     return QStringLiteral("共%1份订单，总金额：%2元").arg(count).arg(total.toPlainString());
 }

@@ -70,6 +70,9 @@ class Dispatch {
     static Query undispatched(Database& db, const OrderSearch& s);
     static Query dispatchedUnpaid(Database& db, const OrderSearch& s);
 
+    // The given orders in the same columns (the list a batch window opens with).
+    static Query listOf(Database& db, const QStringList& orders);
+
     // The batch windows' total line: "共3份订单，总金额：57.5元".
     static QString totalLine(int count, Money total);
 };
