@@ -45,6 +45,7 @@ BatchOrdersWindow::BatchOrdersWindow(Database& db, Mode mode, QWidget* parent)
     }
     worker_ = new QComboBox(this);
     worker_->setObjectName(QStringLiteral("工作人员框"));
+    worker_->setMinimumWidth(120);
     if (!dispatch) {
         bar->addWidget(worker_);
     }

@@ -34,6 +34,7 @@ TFsongcan_jiezhang::TFsongcan_jiezhang(Database& db, QWidget* parent) : QDialog(
     worker_ = new QComboBox(this);
     worker_->setObjectName(QStringLiteral("送餐员"));
     worker_->setEditable(true);
+    worker_->setMinimumWidth(140);
     day_ = new QDateEdit(QDate::currentDate(), this);
     day_->setObjectName(QStringLiteral("营业日"));
     day_->setCalendarPopup(true);
