@@ -30,6 +30,11 @@
 #include "purchasing/ui/TFcaigou_tuihuo.h"
 #include "purchasing/ui/TFchengpin_ruku.h"
 #include "settings/ui/TFdianming_shezhi.h"
+#include "settlement/ui/BatchOrdersWindow.h"
+#include "settlement/ui/CollectionWindow.h"
+#include "settlement/ui/TFsongcan_jiezhang.h"
+#include "settlement/ui/Tfahuo.h"
+#include "settlement/ui/Tqiandan_chaxun.h"
 #include "signin/ui/TFchushihua_mima_xiugai.h"
 #include "signin/ui/Tcaozuoyuan_add.h"
 #include "signin/ui/Tcaozuoyuan_list.h"
@@ -110,6 +115,32 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                 [&db](QWidget* parent) { return new Tfkouwei_shezhi(db, parent); });
     windows.add(QStringLiteral("TFzhonglei_shezhi"),
                 [&db](QWidget* parent) { return new TFzhonglei_shezhi(db, parent); });
+
+    // Settlement: dispatch, collection, credit bills and the workers' cash-up. The collection window
+    // reaches the cash-up of the order's worker.
+    windows.add(QStringLiteral("Tfahuo"), [&db](QWidget* parent) { return new Tfahuo(db, parent); });
+    windows.add(QStringLiteral("TFfahuo_chengpi"),
+                [&db](QWidget* parent) { return new TFfahuo_chengpi(db, parent); });
+    windows.add(QStringLiteral("TFsongcan_jiezhang"),
+                [&db](QWidget* parent) { return new TFsongcan_jiezhang(db, parent); });
+    windows.add(QStringLiteral("Tshoukuan"), [&windows, &db](QWidget* parent) {
+        auto* w = new Tshoukuan(db, parent);
+        QObject::connect(w, &CollectionWindow::cashUpWanted, w, [&windows](const QString& worker) {
+            if (auto* c = windows.window<TFsongcan_jiezhang>(QStringLiteral("TFsongcan_jiezhang"))) {
+                c->openFor(worker, QDate::currentDate());
+                c->exec();
+            }
+        });
+        return w;
+    });
+    windows.add(QStringLiteral("TFshoukuan_chengpi"),
+                [&db](QWidget* parent) { return new TFshoukuan_chengpi(db, parent); });
+    windows.add(QStringLiteral("Tfqiandan_shoukuan"),
+                [&db](QWidget* parent) { return new Tfqiandan_shoukuan(db, parent); });
+    windows.add(QStringLiteral("Tqiandan_chaxun"), [&windows, &db](QWidget* parent) {
+        return new Tqiandan_chaxun(
+            db, windows.window<Tfqiandan_shoukuan>(QStringLiteral("Tfqiandan_shoukuan")), parent);
+    });
 
     // Purchase goods: the list with the program's long-lived editor, and their categories.
     windows.add(QStringLiteral("Tfcaipin_add"),

@@ -11,9 +11,10 @@ namespace lanze {
 // passed over.
 
 // A window working on one order (dispatch, payment, refund, ...): handed the order before it opens.
+// It answers false when it will not open on that order, having told the operator why.
 class OrderTaking {
   public:
-    virtual void takeOrder(const QString& order) = 0;
+    virtual bool takeOrder(const QString& order) = 0;
 
   protected:
     ~OrderTaking() = default;

@@ -52,6 +52,7 @@
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
+#include "settlement/NextStep.h"
 #include "signin/SignIn.h"
 
 namespace lanze {
@@ -369,6 +370,7 @@ void Tmain::buildBody() {
     connect(dineIn_, &OrderListPage::contextMenuWanted, dineInMenu_,
             [this](const QPoint& p) { dineInMenu_->popup(p); });
     connect(board_->list(), &DataGrid::columnOrderChanged, this, &Tmain::saveColumnOrder);
+    connect(board_, &OrderListPage::rowActivated, this, &Tmain::takeToNextStep);
     right->addWidget(pages_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -426,10 +428,9 @@ void Tmain::installHandlers() {
                 w->takeOrders(o.orders);
             } else {
                 auto* w = windowAs<OrderTaking>(windows_, name, kTakesOrder);
-                if (!w) {
+                if (!w || !w->takeOrder(o.order)) {
                     return;
                 }
-                w->takeOrder(o.order);
             }
             openWindow(name);
         });
@@ -506,6 +507,16 @@ void Tmain::installHandlers() {
     // Not set here, wired by the windows and devices they belong to: 数据库压缩修复工具 (Compact),
     // 单个打印 (PrintOne), 开始录音重放 / 停止播放录音 and the two 开单 of the quick order box. Until then
     // they say that they are not open yet.
+}
+
+void Tmain::takeToNextStep() {
+    NextStep step = NextStep::None;
+    guarded([&] { step = nextStepOf(db_, board_->currentOrder()); });
+    if (step == NextStep::Dispatch) {
+        run(A::DispatchSingle);
+    } else if (step == NextStep::Pay) {
+        run(A::PaySingle);
+    }
 }
 
 void Tmain::run(MainAction action) {

@@ -73,6 +73,9 @@ class Tmain : public QMainWindow {
 
     // Runs a command as its first carrier does.
     void run(MainAction action);
+    // Enter on a board row: an undispatched order to dispatch, a dispatched unpaid one to collection;
+    // a collected order stays where it is.
+    void takeToNextStep();
     // The window or device that carries out a command sets what it does here. Until then, a command
     // without a window of its own says that it is not open yet. By default the settlement commands hand
     // their window its order through its OrderTaking role, the batch commands the board's selection

@@ -3,6 +3,7 @@
 #include "core/ui/DataGrid.h"
 #include "customers/Workers.h"
 #include "customers/ui/Tpeisongyuan_add.h"
+#include "settlement/ui/TFsongcan_jiezhang.h"
 
 namespace lanze {
 
@@ -25,6 +26,16 @@ Tpeisongyuan_list::Tpeisongyuan_list(Database& db, Tpeisongyuan_add* editor, QWi
         }
     });
     addButton(QStringLiteral("删除"), [this] { removeCurrent(Workers::kConfirmDelete); });
+    // What the worker carried today, collected or not, and the cash to hand in.
+    addButton(QStringLiteral("送餐员结账"), [this] {
+        if (!cashUp_) {
+            cashUp_ = new TFsongcan_jiezhang(database(), this);
+        }
+        cashUp_->openFor(
+            grid()->currentRow() >= 0 ? grid()->currentRecord().text(QStringLiteral("姓名")) : QString(),
+            QDate::currentDate());
+        cashUp_->exec();
+    });
 }
 
 Query Tpeisongyuan_list::listQuery() {

@@ -5,6 +5,7 @@
 namespace lanze {
 
 class Tpeisongyuan_add;
+class TFsongcan_jiezhang;
 
 // The worker list: new, change and delete workers through the worker editor.
 class Tpeisongyuan_list : public RecordListWindow {
@@ -18,6 +19,7 @@ class Tpeisongyuan_list : public RecordListWindow {
 
   private:
     Tpeisongyuan_add* editor_;
+    TFsongcan_jiezhang* cashUp_ = nullptr;
 };
 
 }  // namespace lanze

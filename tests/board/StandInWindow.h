@@ -18,9 +18,10 @@ class StandInWindow : public QWidget, public OrderTaking, public BatchOrderTakin
     bool handed = false;
     int preparedForNew = 0;
 
-    void takeOrder(const QString& order) override {
+    bool takeOrder(const QString& order) override {
         taken = QStringList{order};
         handed = true;
+        return true;
     }
     void takeOrders(const QStringList& orders) override {
         taken = orders;

@@ -809,3 +809,55 @@ TEST_F(TmainWindow, ASelectedRowKeepsItsStateColourInADarkerShade) {
     EXPECT_TRUE(plain == highlight || plain == view->palette().color(QPalette::Inactive, QPalette::Highlight))
         << plain.name().toStdString();
 }
+
+TEST_F(TmainWindow, EnterOnABoardRowTakesTheOrderToItsNextStep) {
+    for (const char* name : {"Tfahuo", "Tshoukuan"}) {
+        windows->add(QString::fromUtf8(name), [](QWidget* parent) { return new StandInWindow(parent); });
+    }
+    const QDate today = QDate::currentDate();
+    addOrder(db(), {.number = QStringLiteral("A"), .day = today, .time = QStringLiteral("10:00:00")});
+    addOrder(db(), {.number = QStringLiteral("B"),
+                    .day = today,
+                    .dispatched = true,
+                    .time = QStringLiteral("10:01:00")});
+    addOrder(db(), {.number = QStringLiteral("C"),
+                    .day = today,
+                    .dispatched = true,
+                    .paid = true,
+                    .time = QStringLiteral("10:02:00")});
+    Tmain& w = shown();
+    QTableView* view = w.board()->list()->view();
+    GridModel* board = w.board()->list()->model();
+    board->fetchAll();
+    ASSERT_EQ(board->rowCount(), 3);
+    auto enterOn = [&](const QString& order) {
+        for (int row = 0; row < board->rowCount(); ++row) {
+            if (board->record(row).text(QStringLiteral("单据编号")) == order) {
+                view->selectRow(row);
+            }
+        }
+        QTest::keyClick(view, Qt::Key_Return);
+    };
+    auto standIn = [&](const char* name) {
+        return windows->isCreated(QString::fromUtf8(name))
+                   ? static_cast<StandInWindow*>(windows->window(QString::fromUtf8(name)))
+                   : nullptr;
+    };
+    enterOn(QStringLiteral("A"));
+    ASSERT_NE(standIn("Tfahuo"), nullptr);
+    EXPECT_EQ(standIn("Tfahuo")->taken, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(standIn("Tshoukuan"), nullptr);
+    standIn("Tfahuo")->hide();
+
+    enterOn(QStringLiteral("B"));
+    ASSERT_NE(standIn("Tshoukuan"), nullptr);
+    EXPECT_EQ(standIn("Tshoukuan")->taken, QStringList{QStringLiteral("B")});
+    standIn("Tshoukuan")->hide();
+
+    standIn("Tfahuo")->taken.clear();
+    standIn("Tshoukuan")->taken.clear();
+    enterOn(QStringLiteral("C"));
+    EXPECT_TRUE(standIn("Tfahuo")->taken.isEmpty());
+    EXPECT_TRUE(standIn("Tshoukuan")->taken.isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}

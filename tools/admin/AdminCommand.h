@@ -32,5 +32,6 @@ bool takeFlag(QStringList& args, const QString& name);
 // Verbs kept in files of their own.
 int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int receiveCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int payCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace lanze

@@ -140,6 +140,8 @@ const std::vector<AdminCommand>& adminCommands() {
         {QStringLiteral("receive"),
          QStringLiteral("receive DIR|URI --goods NAME --quantity Q --cost C [--count N] [--employee E]"),
          receiveCommand},
+        {QStringLiteral("pay"), QStringLiteral("pay DIR|URI ORDER... [--batch] [--points-rule N]"),
+         payCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "
                         "normal|copy1|copy2|copy3|kitchen --width 58|76 --pdf OUT [--lines N]"),

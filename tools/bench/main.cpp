@@ -32,6 +32,7 @@
 #include "orders/CartTotals.h"
 #include "orders/MenuSearch.h"
 #include "orders/OrderOpening.h"
+#include "settlement/Payment.h"
 
 using namespace lanze;
 
@@ -43,6 +44,7 @@ struct Options {
     QDate day;
     bool withoutIndexes = false;
     bool orderWindowOnly = false;
+    bool settlement = false;
 };
 
 std::unique_ptr<Database> openStore(const QString& dirOrUri) {
@@ -414,11 +416,84 @@ void report(QTextStream& out, const QString& title, const std::vector<Case>& lis
     }
 }
 
+// Collections on orders of earlier days: before each timed run the orders are set back to unpaid
+// (untimed), so every run collects with every side effect: the checks, the customer's counters, the lines.
+void reportSettlement(QTextStream& out, Database& db, const QDate& day, int runs) {
+    QStringList orders;
+    {
+        Query q(db,
+                QStringLiteral("select 单据编号 from 产品销售开票 where 发货完毕=:yes and 购物日期<:day and "
+                               "coalesce(收款方式,'')<>'帐户支付' group by 单据编号 order by 单据编号"));
+        q.bindYesNo(QStringLiteral("yes"), true).bindDate(QStringLiteral("day"), day).exec();
+        while (q.next() && orders.size() < 100 * (runs + 1) + runs + 1) {
+            orders << q.text(QStringLiteral("单据编号"));
+        }
+    }
+    if (orders.size() < 100 * (runs + 1) + runs + 1) {
+        out << "\n收款：店铺里以前的订单不够\n";
+        return;
+    }
+    auto reset = [&db](const QStringList& some) {
+        Transaction t(db);
+        for (const QString& n : some) {
+            Query q(db, QStringLiteral("update 产品销售开票 set 交款完毕=:no where 单据编号=:bh"));
+            q.bindYesNo(QStringLiteral("no"), false).bindText(QStringLiteral("bh"), n).exec();
+        }
+        t.commit();
+    };
+    PaymentContext context;
+    context.now = QDateTime::currentDateTime();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> single, batch;
+    int failures = 0;
+    for (int i = 0; i <= runs; ++i) {  // the first run warms the caches and is not counted
+        const QString one = orders.at(i);
+        reset({one});
+        const auto shown = Payment::read(db, one);
+        PaymentRequest r;
+        r.order = one;
+        r.discount = shown->discount;
+        r.writeOff = shown->writeOff;
+        r.received = shown->total;
+        r.workTime = shown->workTime;
+        QElapsedTimer t;
+        t.start();
+        failures += Payment::pay(db, r, context).paid() ? 0 : 1;
+        if (i > 0) {
+            single.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const QStringList hundred = orders.mid(runs + 1 + i * 100, 100);
+        reset(hundred);
+        t.restart();
+        for (const auto& b : Payment::payBatch(db, hundred, context)) {
+            failures += b.paid ? 0 : 1;
+        }
+        if (i > 0) {
+            batch.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    out << "\n收款（" << runs << " 次的中位数，毫秒；会改写店铺里以前的订单）\n";
+    out << QStringLiteral("%1 %2\n")
+               .arg(QStringLiteral("单一收款（全部连带写入）"), -34)
+               .arg(median(single), 9, 'f', 2);
+    out << QStringLiteral("%1 %2\n")
+               .arg(QStringLiteral("成批收款 100 单"), -34)
+               .arg(median(batch), 9, 'f', 2);
+    if (failures > 0) {
+        out << "未收成的订单：" << failures << "\n";
+    }
+}
+
 int usage(QTextStream& err) {
-    err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes]\n"
+    err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes] "
+           "[--settlement]\n"
            "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
-           "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n";
+           "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n"
+           "  --settlement       另外测收款（会把以前的一些订单重新收款：请在副本上运行）\n";
     return 2;
 }
 
@@ -441,6 +516,8 @@ int main(int argc, char* argv[]) {
             }
         } else if (a == QLatin1String("--order-window")) {
             o.orderWindowOnly = true;
+        } else if (a == QLatin1String("--settlement")) {
+            o.settlement = true;
         } else if (a == QLatin1String("--without-indexes")) {
             o.withoutIndexes = true;
         } else if (o.store.isEmpty() && !a.startsWith(QLatin1String("--"))) {
@@ -495,6 +572,9 @@ int main(int argc, char* argv[]) {
                 db->execute(QStringLiteral("analyze 菜单表"));
             }
             report(out, QStringLiteral("菜品 3000 个"), menuSearchCases(*db), o.runs);
+        }
+        if (o.settlement) {
+            reportSettlement(out, *db, o.day, o.runs);
         }
         if (o.withoutIndexes) {
             Schema::dropIndexes(*db);

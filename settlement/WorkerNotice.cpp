@@ -1,0 +1,44 @@
+#include "settlement/WorkerNotice.h"
+
+#include "core/db/Query.h"
+
+namespace lanze {
+
+QString WorkerNotice::text(Database& db, const QString& order) {
+    Query q(db, QStringLiteral("select 客户姓名,电话,地址,产品名称,数量,折后金额 from 产品销售开票 where "
+                               "单据编号=:bh order by id"));
+    q.bindText(QStringLiteral("bh"), order).exec();
+    QString head, items;
+    Money total;
+    while (q.next()) {
+        if (head.isEmpty()) {
+            head = q.text(QStringLiteral("客户姓名")) + QStringLiteral("/") + q.text(QStringLiteral("电话")) +
+                   QStringLiteral("/") + q.text(QStringLiteral("地址"));
+            total = q.money(QStringLiteral("折后金额"));
+        }
+        items += q.text(QStringLiteral("产品名称")) + QString::number(q.number(QStringLiteral("数量"))) +
+                 QStringLiteral("份");
+    }
+    return head + QStringLiteral("[") + items + QStringLiteral("]总计:") + total.toPlainString() +
+           QStringLiteral("元");
+}
+
+bool WorkerNotice::queue(Database& db, const QString& order, const QString& worker) {
+    Query w(db, QStringLiteral("select 电话 from 员工列表 where 姓名=:姓名"));
+    w.bindText(QStringLiteral("姓名"), worker);
+    if (worker.isEmpty() || !w.first() || w.text(QStringLiteral("电话")).trimmed().isEmpty()) {
+        return false;
+    }
+    const QString phone = w.text(QStringLiteral("电话")).trimmed();
+    Query q(db, QStringLiteral("insert into fasongneirong (neirong,shouji,xingming,fssj,fasongwanbi) values "
+                               "(:neirong,:shouji,:xingming,:fssj,:no)"));
+    q.bindText(QStringLiteral("neirong"), text(db, order))
+        .bindText(QStringLiteral("shouji"), phone)
+        .bindText(QStringLiteral("xingming"), worker)
+        .bindText(QStringLiteral("fssj"), QString())
+        .bindYesNo(QStringLiteral("no"), false)
+        .exec();
+    return true;
+}
+
+}  // namespace lanze

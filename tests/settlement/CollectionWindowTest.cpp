@@ -1,0 +1,117 @@
+// The collection windows driven as the operator does: boxes filled, buttons clicked, the database and
+// the messages read afterwards.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/SignInState.h"
+#include "core/Messages.h"
+#include "settlement/ui/BatchOrdersWindow.h"
+#include "settlement/ui/CollectionWindow.h"
+#include "settlement/ui/Tfahuo.h"
+#include "tests/settlement/OrderFixture.h"
+#include "tests/support/TestStore.h"
+
+using namespace lanze;
+using namespace lanze::test;
+
+namespace {
+class CollectionWindowTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        signInState() = SignInState{};
+        for (QString& r : signInState().rights) {
+            r = QString(31, QLatin1Char('1'));
+        }
+    }
+    MessageRecorder messages;
+};
+
+void click(QWidget& w, const QString& name) {
+    auto* b = w.findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    b->click();
+}
+
+void type(QWidget& w, const QString& name, const QString& text) {
+    auto* e = w.findChild<QLineEdit*>(name);
+    ASSERT_NE(e, nullptr) << name.toStdString();
+    e->setText(text);
+}
+}  // namespace
+
+TEST_P(CollectionWindowTest, CashCollectionRefusesBadMoneyThenCollects) {
+    const qint64 c = addCustomer(db(), QStringLiteral("陈一"));
+    addOrder(db(), {.number = QStringLiteral("W1"), .customer = c});
+    Tshoukuan w(db());
+    ASSERT_TRUE(w.takeOrder(QStringLiteral("W1")));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("客户姓名"))->text(), QStringLiteral("陈一"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("收取"))->text(), QStringLiteral("50.00"));
+    type(w, QStringLiteral("打折"), QStringLiteral("8"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("收取"))->text(), QStringLiteral("40.00"));
+    for (const char* bad : {"4o", "-40", "40.001"}) {
+        type(w, QStringLiteral("收取"), QString::fromUtf8(bad));
+        click(w, QStringLiteral("收款ENTER"));
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("收取"))) << bad;
+    }
+    type(w, QStringLiteral("收取"), QStringLiteral("30"));
+    click(w, QStringLiteral("收款ENTER"));
+    EXPECT_EQ(messages.last(), QStringLiteral("付款少于应付款"));
+    EXPECT_FALSE(isPaid(db(), QStringLiteral("W1")));
+    type(w, QStringLiteral("收取"), QStringLiteral("50"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("找零"))->text(), QStringLiteral("10"));
+    click(w, QStringLiteral("收款ENTER"));
+    EXPECT_EQ(messages.last(), QStringLiteral("收取完毕！！"));
+    EXPECT_TRUE(isPaid(db(), QStringLiteral("W1")));
+    EXPECT_EQ(countersOf(db(), c).amount, Money::fromYuan(40));
+
+    // Opening it again on the collected order is refused.
+    EXPECT_FALSE(w.takeOrder(QStringLiteral("W1")));
+    EXPECT_EQ(messages.last(), Payment::kAlreadyPaid);
+}
+
+TEST_P(CollectionWindowTest, CreditPageIsMissingWithoutTheRight) {
+    addOrder(db(), {.number = QStringLiteral("W2")});
+    signInState().rights[1][3] = QLatin1Char('0');
+    Tshoukuan w(db());
+    ASSERT_TRUE(w.takeOrder(QStringLiteral("W2")));
+    auto* pages = w.findChild<QTabWidget*>();
+    EXPECT_FALSE(pages->isTabVisible(1));
+    w.choosePage(1);
+    EXPECT_EQ(pages->currentIndex(), 0);
+}
+
+TEST_P(CollectionWindowTest, DispatchWindowRefusesADispatchedOrderAndDispatchesAnother) {
+    addOrder(db(), {.number = QStringLiteral("X1")});
+    addOrder(db(), {.number = QStringLiteral("X2"), .dispatched = false});
+    Tfahuo w(db());
+    EXPECT_FALSE(w.takeOrder(QStringLiteral("X1")));
+    EXPECT_EQ(messages.last(), QStringLiteral("已经发货完毕了"));
+    ASSERT_TRUE(w.takeOrder(QStringLiteral("X2")));
+    click(w, QStringLiteral("确定"));
+    EXPECT_EQ(messages.last(), QStringLiteral("发货登记完毕！！"));
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("X2"), QStringLiteral("订单状态")),
+              QStringLiteral("已发货未收款"));
+}
+
+TEST_P(CollectionWindowTest, BatchWindowOpensWithTheUndispatchedSelectionAndCountsTickedOrders) {
+    addOrder(db(), {.number = QStringLiteral("Y1"), .dispatched = false});
+    addOrder(db(), {.number = QStringLiteral("Y2"), .dispatched = false});
+    addOrder(db(), {.number = QStringLiteral("Y3")});
+    TFfahuo_chengpi w(db());
+    w.takeOrders({QStringLiteral("Y1"), QStringLiteral("Y3"), QStringLiteral("Y2")});
+    EXPECT_EQ(messages.last(), QStringLiteral("Y3已经发货，不能添加到成批发货内"));
+    EXPECT_EQ(w.totalLine(), QStringLiteral("共0份订单，总金额：0元"));
+    w.tickAll(true);
+    EXPECT_EQ(w.totalLine(), QStringLiteral("共2份订单，总金额：100元"));
+    w.act();
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("Y1"), QStringLiteral("订单状态")),
+              QStringLiteral("已发货未交款"));
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("Y2"), QStringLiteral("发货完毕")),
+              orderColumn(db(), QStringLiteral("Y3"), QStringLiteral("发货完毕")));
+}
+
+INSTANTIATE_ENGINES(CollectionWindowTest);
