@@ -39,6 +39,7 @@
 #include "board/ui/ItemChartPage.h"
 #include "board/ui/OrderListPage.h"
 #include "board/ui/TodayPanel.h"
+#include "callin/OrderRecording.h"
 #include "core/Messages.h"
 #include "core/db/DbError.h"
 #include "core/devices/CashDrawer.h"
@@ -49,6 +50,7 @@
 #include "core/ui/DateDisplay.h"
 #include "core/ui/Guarded.h"
 #include "core/ui/PhoneBox.h"
+#include "core/ui/SoundPlayer.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
@@ -504,9 +506,44 @@ void Tmain::installHandlers() {
     set(A::Search, [this] { search(); });
     set(A::OpenCashDrawer, [this] { openCashDrawer(); });
     set(A::SkinToggle, [this] { toggleSkin(); });
+    set(A::PlayRecording, [this] { playOrderRecording(); });
+    set(A::StopPlayback, [this] {
+        if (player_) {
+            player_->stop();
+        }
+    });
     // Not set here, wired by the windows and devices they belong to: 数据库压缩修复工具 (Compact),
-    // 单个打印 (PrintOne), 开始录音重放 / 停止播放录音 and the two 开单 of the quick order box. Until then
-    // they say that they are not open yet.
+    // 单个打印 (PrintOne) and the two 开单 of the quick order box. Until then they say that they are not
+    // open yet.
+}
+
+SoundPlayer& Tmain::player() {
+    if (!player_) {
+        player_ = SoundPlayer::system();
+    }
+    return *player_;
+}
+
+void Tmain::playOrderRecording() {
+    const QString order = board_->currentOrder();
+    if (order.isEmpty()) {
+        Messages::current().warning(MainCommands::kChooseOrderFirst);
+        return;
+    }
+    OrderRecording::Found found;
+    if (!guarded([&] { found = OrderRecording::of(db_, order); })) {
+        return;
+    }
+    if (!found.message.isEmpty()) {
+        Messages::current().info(found.message);
+    }
+    if (found.file.isEmpty()) {
+        return;
+    }
+    QString reason;
+    if (!player().play(QDir(storeDir_).filePath(found.file), &reason)) {
+        Messages::current().warning(reason);
+    }
 }
 
 void Tmain::takeToNextStep() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "board/MainCommands.h"
@@ -23,6 +24,8 @@ class QTabWidget;
 class QToolBar;
 
 namespace lanze {
+
+class SoundPlayer;
 
 class BoardFilterPanel;
 class Database;
@@ -158,11 +161,15 @@ class Tmain : public QMainWindow {
 
     QDate businessDay() const;
     void runBoard(bool withFilters);
+    // 开始录音重放: the recording of the board's current order.
+    void playOrderRecording();
+    SoundPlayer& player();
 
     Database& db_;
     WindowRegistry& windows_;
     QString storeDir_;
     QPointer<QWidget> signIn_;
+    std::unique_ptr<SoundPlayer> player_;  // made when a recording is first played
 
     QList<QList<QObject*>> carriers_;  // per row of the command table
     QHash<int, Handler> handlers_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "callin/CallHistory.h"
+#include "callin/OrderRecording.h"
 #include "core/db/Database.h"
 
 class QCheckBox;
@@ -20,7 +21,7 @@ class SoundPlayer;
 class Tlaidian_jilu : public QDialog {
     Q_OBJECT
   public:
-    static inline const QString kNotRecorded = QStringLiteral("该通话没有被录音");
+    static inline const QString kNotRecorded = OrderRecording::kNotRecorded;
     static inline const QString kConfirmDelete = QStringLiteral("确实要删除此来电记录吗？");
 
     Tlaidian_jilu(Database& db, QString storeDir, QWidget* parent = nullptr);

@@ -588,9 +588,10 @@ TEST_F(TmainWindow, EveryCommandOnAFreshStoreOpensAWindowOrSaysSomething) {
     SignIn::fillOperator(*admin, signInState());
     Tmain& w = shown();
     // Their effect is on the main window itself or on a device, and is tested where it shows: the figures,
-    // the board, the drawer. 帮助 does nothing by design.
+    // the board, the drawer, the sound player (stopping what is not playing is silent). 帮助 does nothing
+    // by design.
     const QStringList elsewhere = {QStringLiteral("刷新"), QStringLiteral("查询"), QStringLiteral("打开钱箱"),
-                                   QStringLiteral("帮助")};
+                                   QStringLiteral("帮助"), QStringLiteral("停止播放录音")};
     int pressed = 0;
     for (const MainCommand& c : MainCommands::all()) {
         if (elsewhere.contains(c.caption)) {

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "callin/CallHistory.h"
+#include "callin/OrderRecording.h"
 #include "callin/ui/Tlaidian_jilu.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
@@ -120,6 +121,43 @@ TEST_P(CallHistoryTest, TheBrowserShowsTheDayAndSearchesPlaysAndDeletes) {
     click(&window, "删除");
     EXPECT_EQ(column(QStringLiteral("来电时间")).size(), 3);
     EXPECT_EQ(numbersShown(window.grid()), (QStringList{"13800138000"}));
+}
+
+TEST_P(CallHistoryTest, AnOrdersRecordingIsItsOwnElseTheOneOfItsCall) {
+    const auto order = [this](const QString& number, const QString& recording) {
+        Query(db(),
+              QStringLiteral("insert into 产品销售开票 (单据编号,产品名称,录音文件) values (:n,'米饭',:r)"))
+            .bindText(QStringLiteral("n"), number)
+            .bindText(QStringLiteral("r"), recording)
+            .exec();
+    };
+    order(QStringLiteral("202612120001"), QStringLiteral("录音文件/a.wav"));
+    order(QStringLiteral("202612120002"), QStringLiteral("快速开单"));
+    order(QStringLiteral("202612120003"), QString());
+    order(QStringLiteral("202612120004"), QString());
+    order(QStringLiteral("202612120005"), QString());
+    const qint64 call = CallHistory::record(db(), {QStringLiteral("13800138000"), now, {}, {}, {}, {}});
+    CallHistory::finish(db(), call, QStringLiteral("订餐"), QStringLiteral("录音文件/b.wav"),
+                        QStringLiteral("202612120003"));
+    const qint64 unrecorded = CallHistory::record(db(), {QStringLiteral("13900139000"), now, {}, {}, {}, {}});
+    CallHistory::finish(db(), unrecorded, QStringLiteral("订餐"), QString(), QStringLiteral("202612120004"));
+
+    const struct {
+        const char* order;
+        const char* file;
+        QString message;
+    } cases[] = {
+        {"202612120001", "录音文件/a.wav", QString()},
+        {"202612120002", "", OrderRecording::kQuickOrder},
+        {"202612120003", "录音文件/b.wav", OrderRecording::kFoundInHistory},
+        {"202612120004", "", OrderRecording::kNotRecorded},
+        {"202612120005", "", OrderRecording::kNotRecorded},
+    };
+    for (const auto& c : cases) {
+        const OrderRecording::Found f = OrderRecording::of(db(), QString::fromUtf8(c.order));
+        EXPECT_EQ(f.file, QString::fromUtf8(c.file)) << c.order;
+        EXPECT_EQ(f.message, c.message) << c.order;
+    }
 }
 
 INSTANTIATE_ENGINES(CallHistoryTest);
