@@ -43,9 +43,9 @@ class StockDocuments {
     static inline const QString kNoRight = QStringLiteral("只有管理员或者库管员才可以进行此项操作！！");
     static inline const QString kNotAnItem = QStringLiteral("没有在商品资料里设置，不能入库");
     static inline const QString kConfirmDelete = QStringLiteral("确实要删除吗？");
-    static inline const QString kNotACost = QStringLiteral("单价请输入不小于0的数字");
-    static inline const QString kNotAQuantity = QStringLiteral("数量请输入不为0的数字");
-    static inline const QString kNoLines = QStringLiteral("请先添加产品");
+    static inline const QString kNotACost = QStringLiteral("单价请输入不小于0的数字！！");
+    static inline const QString kNotAQuantity = QStringLiteral("数量请输入不为0的数字！！");
+    static inline const QString kNoLines = QStringLiteral("请先添加产品！！");
 
     // A typed unit cost: a number not below 0; nothing for letters or a negative amount.
     static std::optional<Money> parseCost(const QString& text);

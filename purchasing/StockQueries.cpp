@@ -112,10 +112,11 @@ QStringList StockQueries::employees(Database& db) {
     return column(q, QStringLiteral("用户"));
 }
 
-void StockQueries::removeLine(Database& db, StockWindowKind kind, const QVariant& lineRow) {
-    Query q(
-        db,
-        QStringLiteral("delete from %1 where %2=:行号").arg(linesTable(kind), db.dialect().rowIdColumn()));
+void StockQueries::removeLine(Database& db, StockWindowKind kind, const QVariant& lineRow,
+                              const QString& document, const QString& item) {
+    Query q(db, QStringLiteral("delete from %1 where %2=:行号 and 货单编号=:货单编号 and 项目名称=:项目名称")
+                    .arg(linesTable(kind), db.dialect().rowIdColumn()));
+    q.bindText(QStringLiteral("货单编号"), document).bindText(QStringLiteral("项目名称"), item);
     if (lineRow.typeId() == QMetaType::LongLong || lineRow.typeId() == QMetaType::Int) {
         q.bindInteger(QStringLiteral("行号"), lineRow.toLongLong());
     } else {

@@ -45,7 +45,10 @@ class StockQueries {
     static QStringList employees(Database& db);
 
     // Deletes one line of the query page's line list; stock stays. Throws DbError.
-    static void removeLine(Database& db, StockWindowKind kind, const QVariant& lineRow);
+    // The line shown at lineRow, deleted only while it still belongs to that document and item (a
+    // server may hand a deleted line's row id to another line).
+    static void removeLine(Database& db, StockWindowKind kind, const QVariant& lineRow,
+                           const QString& document, const QString& item);
 
     // The header variables of both templates.
     static VariableMap variables(const QString& number, const QDate& date, const QString& employee,

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
@@ -276,7 +277,10 @@ QWidget* StockDocumentWindow::buildQueryPage() {
 }
 
 void StockDocumentWindow::showEvent(QShowEvent* event) {
-    start();
+    // A window brought back from the task bar keeps the document being filled in.
+    if (!event->spontaneous()) {
+        start();
+    }
     QDialog::showEvent(event);
 }
 
@@ -300,7 +304,8 @@ void StockDocumentWindow::start() {
 }
 
 void StockDocumentWindow::renumber() {
-    guarded([this] { number_->setText(DocumentNumbers::next(db_, prefix(), date_->date())); });
+    // The number is today's, whatever day the document is dated.
+    guarded([this] { number_->setText(DocumentNumbers::next(db_, prefix(), QDate::currentDate())); });
 }
 
 void StockDocumentWindow::fillNames() {
@@ -412,10 +417,15 @@ void StockDocumentWindow::save() {
     d.remark = remark_->text();
     d.supplier = supplier_ ? supplier_->text() : QString();
     d.lines = lines_;
-    const auto due = Money::parse(due_->text());
-    const auto paid = Money::parse(paid_->text());
+    // The boxes show the total to the fen; left as shown, the exact sum of the lines is stored.
+    const Money total = StockDocuments::total(lines_);
+    const auto exactUnlessTyped = [&total](const QString& text) {
+        return text == total.toString(2) ? std::optional<Money>(total) : Money::parse(text);
+    };
+    const auto due = exactUnlessTyped(due_->text());
+    const auto paid = exactUnlessTyped(paid_->text());
     if (!due || !paid) {
-        Messages::current().warning((due ? paidCaption() : dueCaption()) + QStringLiteral("请输入数字"));
+        Messages::current().warning((due ? paidCaption() : dueCaption()) + QStringLiteral("请输入数字！！"));
         return;
     }
     d.due = *due;
@@ -585,7 +595,9 @@ void StockDocumentWindow::removeSelected() {
         if (mode_ == QueryMode::Documents) {
             StockDocuments::removeDocument(db_, row.text(QStringLiteral("货单编号")));
         } else {
-            StockQueries::removeLine(db_, kind_, row.value(QStringLiteral("行号")));
+            StockQueries::removeLine(db_, kind_, row.value(QStringLiteral("行号")),
+                                     row.text(QStringLiteral("货单编号")),
+                                     row.text(QStringLiteral("项目名称")));
         }
     });
     search();
