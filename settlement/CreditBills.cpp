@@ -88,8 +88,11 @@ PaymentOutcome CreditBills::settle(Database& db, const PaymentRequest& r) {
         if (lines == 0 || !open) {
             return outcome(PaymentOutcome::Failed, kSettledElsewhere);
         }
-        // No 计算精度 here: the bill is settled to the ten-thousandth it comes to.
+        // No 计算精度 here: the bill is settled to the fen it comes to.
         const Money due = Payment::amountDue(total, r.discount, r.writeOff, QString());
+        if (due < Money()) {
+            return outcome(PaymentOutcome::Refused, Payment::kNegativeDue);
+        }
         int written = 0;
         if (r.page == PayPage::Joint) {
             if (r.cash + r.voucher + r.card + r.stored != due) {

@@ -86,6 +86,10 @@ PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentConte
     const QString status = s.dispatched ? kPaidDispatched : kPaidUndispatched;
     const Money due =
         batch ? s.afterDiscount : Payment::amountDue(s.total, r.discount, r.writeOff, c.precision);
+    if (due < Money()) {
+        // A write-off above the amount would credit the customer a negative purchase.
+        return outcome(PaymentOutcome::Refused, Payment::kNegativeDue);
+    }
     CustomerCredit customer(db, s.customerId);
 
     int written = 0;
@@ -255,7 +259,8 @@ Money Payment::amountDue(Money total, double discount, Money writeOff, const QSt
     if (precision == QStringLiteral("元")) {
         return due.rounded(0);
     }
-    return due;
+    // No coin is finer than a fen: an amount to the ten-thousandth could never be paid exactly.
+    return due.rounded(2);
 }
 
 QString Payment::dueText(Money due, const QString& precision) {

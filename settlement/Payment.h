@@ -94,7 +94,9 @@ class Payment {
     // The order as the window shows it: its unpaid lines, totals, stored discount and write-off.
     static std::optional<OrderToPay> read(Database& db, const QString& order);
 
-    // 消费合计 × discount / 10 − write-off, rounded as the station's 计算精度 says.
+    // 消费合计 × discount / 10 − write-off, rounded as the station's 计算精度 says (to the fen under any
+    // other setting).
+    static inline const QString kNegativeDue = QStringLiteral("抹零金额不能大于应付金额！！");
     static Money amountDue(Money total, double discount, Money writeOff, const QString& precision);
     // The amount as the window shows it under 计算精度 ("角分" 79.70, "角" 79.7, "元" 80).
     static QString dueText(Money due, const QString& precision);

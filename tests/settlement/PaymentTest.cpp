@@ -47,6 +47,9 @@ TEST(PaymentRules, AmountDueFollowsThePrecisionOfTheStation) {
             Payment::amountDue(Money::fromYuan(100), 8, *Money::parse(QStringLiteral("0.3")), precision);
         EXPECT_EQ(Payment::dueText(due, precision), QString::fromUtf8(c.text)) << c.precision;
     }
+    // Under any other setting the amount is still one that can be paid: to the fen.
+    EXPECT_EQ(Payment::amountDue(*Money::parse(QStringLiteral("33.33")), 8.5, Money(), QString()),
+              *Money::parse(QStringLiteral("28.33")));
 }
 
 TEST(PaymentRules, DeliveryMinutesAreHalfTheTimeSinceDispatch) {
@@ -126,6 +129,7 @@ TEST_P(PaymentTest, RefusalsWriteNothing) {
         Money received, cash, stored;
         QString signer;
         const char* message;
+        Money writeOff = {};
     } cases[] = {
         {PayPage::Cash, Money::fromYuan(49), {}, {}, {}, "付款少于应付款"},
         {PayPage::Credit, {}, {}, {}, QStringLiteral("  "), "请录入签单人姓名"},
@@ -136,10 +140,18 @@ TEST_P(PaymentTest, RefusalsWriteNothing) {
          {},
          "此收款模式为【联合结账】，【联合结账】金额与应付金额不等"},
         {PayPage::Joint, {}, Money::fromYuan(30), Money::fromYuan(20), {}, "帐户余额不足"},
+        {PayPage::Cash,
+         Money::fromYuan(100),
+         {},
+         {},
+         {},
+         "抹零金额不能大于应付金额！！",
+         Money::fromYuan(60)},
     };
     for (const Case& k : cases) {
         PaymentRequest r = cash(QStringLiteral("R1"), k.received);
         r.page = k.page;
+        r.writeOff = k.writeOff;
         r.cash = k.cash;
         r.stored = k.stored;
         r.signer = k.signer;
