@@ -373,6 +373,12 @@ void Tmain::buildBody() {
             [this](const QPoint& p) { dineInMenu_->popup(p); });
     connect(board_->list(), &DataGrid::columnOrderChanged, this, &Tmain::saveColumnOrder);
     connect(board_, &OrderListPage::rowActivated, this, &Tmain::takeToNextStep);
+    // A double click is to open the order's modification; until that window is built it says so.
+    connect(board_, &OrderListPage::rowDoubleClicked, this, [this] {
+        if (!board_->currentOrder().isEmpty()) {
+            Messages::current().info(MainCommands::kNotYetOpen + QStringLiteral("：修改订单"));
+        }
+    });
     right->addWidget(pages_, 1);
 
     auto* bottom = new QHBoxLayout;
