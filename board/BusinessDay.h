@@ -24,6 +24,10 @@ class BusinessDay {
     // midnight itself belongs to the day before, with "3" everything up to 03:00:00 does. A text that is
     // not an hour counts as "0".
     static QDate of(const QDateTime& now, const QString& extensionHours);
+    // The business day it is now.
+    static QDate today(const QString& extensionHours) {
+        return of(QDateTime::currentDateTime(), extensionHours);
+    }
 
     // True while the time of day still belongs to the previous business day.
     static bool inExtension(const QTime& time, const QString& extensionHours);

@@ -1,8 +1,9 @@
 #include "app/ui/KnownWindows.h"
-#include "callin/ui/Tlaidian_jilu.h"
 
+#include "app/SignInState.h"
 #include "app/TDM.h"
 #include "app/ui/WindowRegistry.h"
+#include "board/BusinessDay.h"
 #include "board/ui/Tabout.h"
 #include "board/ui/Tmain.h"
 #include "callin/ui/Tlaidian_jilu.h"
@@ -127,7 +128,7 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
         auto* w = new Tshoukuan(db, parent);
         QObject::connect(w, &CollectionWindow::cashUpWanted, w, [&windows](const QString& worker) {
             if (auto* c = windows.window<TFsongcan_jiezhang>(QStringLiteral("TFsongcan_jiezhang"))) {
-                c->openFor(worker, QDate::currentDate());
+                c->openFor(worker, BusinessDay::today(signInState().options().businessDayExtension()));
                 c->exec();
             }
         });

@@ -1,5 +1,7 @@
 #include "customers/ui/Tpeisongyuan_list.h"
 
+#include "app/SignInState.h"
+#include "board/BusinessDay.h"
 #include "core/ui/DataGrid.h"
 #include "customers/Workers.h"
 #include "customers/ui/Tpeisongyuan_add.h"
@@ -33,7 +35,7 @@ Tpeisongyuan_list::Tpeisongyuan_list(Database& db, Tpeisongyuan_add* editor, QWi
         }
         cashUp_->openFor(
             grid()->currentRow() >= 0 ? grid()->currentRecord().text(QStringLiteral("姓名")) : QString(),
-            QDate::currentDate());
+            BusinessDay::today(signInState().options().businessDayExtension()));
         cashUp_->exec();
     });
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
+#include "board/BusinessDay.h"
 #include "core/report/ListReport.h"
 #include "core/report/ReceiptForm.h"
 #include "core/report/ui/ReportPreview.h"
@@ -35,7 +36,7 @@ TFsongcan_jiezhang::TFsongcan_jiezhang(Database& db, QWidget* parent) : QDialog(
     worker_->setObjectName(QStringLiteral("送餐员"));
     worker_->setEditable(true);
     worker_->setMinimumWidth(140);
-    day_ = new QDateEdit(QDate::currentDate(), this);
+    day_ = new QDateEdit(BusinessDay::today(signInState().options().businessDayExtension()), this);
     day_->setObjectName(QStringLiteral("营业日"));
     day_->setCalendarPopup(true);
     day_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
