@@ -10,6 +10,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/records/SortOrder.h"
+#include "core/sheets/BatchedRowWriter.h"
 #include "core/sheets/SheetReader.h"
 
 namespace lanze {
@@ -150,29 +151,12 @@ ItemImportResult ItemImport::fromRows(Database& db, const QList<QStringList>& ro
                                       const Progress& progress) {
     ItemImportResult out;
     const int total = std::max(0, int(rows.size()) - 1);
-    int pending = 0;  // rows written since the last commit
-    bool open = false;
-
-    auto commit = [&]() {
-        if (open) {
-            db.commitTransaction();
-            open = false;
-            out.imported += pending;
-            pending = 0;
-        }
-    };
+    BatchedRowWriter writer(db, kRowsPerCommit);
     auto fail = [&](const QString& why) {
         out.end = ItemImportResult::End::Failed;
         out.failure = why;
-        try {
-            commit();
-        } catch (const DbError&) {
-            open = false;
-            try {
-                db.rollbackTransaction();
-            } catch (const DbError&) {
-            }
-        }
+        writer.abandon();
+        out.imported = writer.written();
     };
 
     qint64 nextSort = 1;
@@ -202,30 +186,15 @@ ItemImportResult ItemImport::fromRows(Database& db, const QList<QStringList>& ro
             out.stopRow = sheetRow;
             break;
         }
-        {
-            try {
-                if (!open) {
-                    db.beginTransaction();
-                    open = true;
-                }
-                Query::run(db, QStringLiteral("savepoint import_row"));
-                try {
-                    insert.exec();
-                    Query::run(db, QStringLiteral("release savepoint import_row"));
-                    ++pending;
-                } catch (const DbError& e) {
-                    Query::run(db, QStringLiteral("rollback to savepoint import_row"));
-                    Query::run(db, QStringLiteral("release savepoint import_row"));
-                    out.errors.append({sheetRow, e.message()});
-                }
-                if (pending >= kRowsPerCommit) {
-                    commit();
-                }
-            } catch (const DbError& e) {
-                // The savepoint itself or the commit failed: the store has gone away or is broken.
-                fail(e.message());
-                return out;
+        try {
+            const QString refused = writer.write(insert);
+            if (!refused.isEmpty()) {
+                out.errors.append({sheetRow, refused});
             }
+        } catch (const DbError& e) {
+            // The savepoint itself or the commit failed: the store has gone away or is broken.
+            fail(e.message());
+            return out;
         }
         if (progress && !progress(i, total)) {
             out.end = ItemImportResult::End::Cancelled;
@@ -233,7 +202,8 @@ ItemImportResult ItemImport::fromRows(Database& db, const QList<QStringList>& ro
         }
     }
     try {
-        commit();
+        writer.finish();
+        out.imported = writer.written();
     } catch (const DbError& e) {
         fail(e.message());
     }

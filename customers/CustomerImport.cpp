@@ -7,6 +7,7 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/sheets/BatchedRowWriter.h"
 #include "core/sheets/SheetReader.h"
 #include "core/types/Money.h"
 #include "customers/CustomerExport.h"
@@ -169,29 +170,12 @@ ImportResult CustomerImport::fromRows(Database& db, const QList<QStringList>& ro
                                       const Progress& progress) {
     ImportResult out;
     const int total = std::max(0, int(rows.size()) - 1);
-    int pending = 0;  // rows written since the last commit
-    bool open = false;
-
-    auto commit = [&]() {
-        if (open) {
-            db.commitTransaction();
-            open = false;
-            out.imported += pending;
-            pending = 0;
-        }
-    };
+    BatchedRowWriter writer(db, kRowsPerCommit);
     auto fail = [&](const QString& why) {
         out.end = ImportResult::End::Failed;
         out.failure = why;
-        try {
-            commit();
-        } catch (const DbError&) {
-            open = false;
-            try {
-                db.rollbackTransaction();
-            } catch (const DbError&) {
-            }
-        }
+        writer.abandon();
+        out.imported = writer.written();
     };
 
     const QStringList& cols = CustomerImport::columns();
@@ -210,22 +194,9 @@ ImportResult CustomerImport::fromRows(Database& db, const QList<QStringList>& ro
             out.errors.append({sheetRow, refusal});
         } else {
             try {
-                if (!open) {
-                    db.beginTransaction();
-                    open = true;
-                }
-                Query::run(db, QStringLiteral("savepoint import_row"));
-                try {
-                    insert.exec();
-                    Query::run(db, QStringLiteral("release savepoint import_row"));
-                    ++pending;
-                } catch (const DbError& e) {
-                    Query::run(db, QStringLiteral("rollback to savepoint import_row"));
-                    Query::run(db, QStringLiteral("release savepoint import_row"));
-                    out.errors.append({sheetRow, e.message()});
-                }
-                if (pending >= kRowsPerCommit) {
-                    commit();
+                const QString refused = writer.write(insert);
+                if (!refused.isEmpty()) {
+                    out.errors.append({sheetRow, refused});
                 }
             } catch (const DbError& e) {
                 // The savepoint itself or the commit failed: the store has gone away or is broken.
@@ -239,7 +210,8 @@ ImportResult CustomerImport::fromRows(Database& db, const QList<QStringList>& ro
         }
     }
     try {
-        commit();
+        writer.finish();
+        out.imported = writer.written();
     } catch (const DbError& e) {
         fail(e.message());
     }
