@@ -3,13 +3,14 @@
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
@@ -44,8 +45,13 @@ CollectionWindow::CollectionWindow(Database& db, Mode mode, QWidget* parent)
     setWindowTitle(QStringLiteral("收款"));
     resize(720, 460);
     auto* columns = new QHBoxLayout(this);
-    lines_ = new QListWidget(this);
+    lines_ = new QTableWidget(0, 3, this);
     lines_->setObjectName(QStringLiteral("服务项目"));
+    lines_->setHorizontalHeaderLabels(
+        {QStringLiteral("服务项目"), QStringLiteral("数量"), QStringLiteral("单价")});
+    lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lines_->verticalHeader()->hide();
+    lines_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     columns->addWidget(lines_, 1);
     auto* right = new QVBoxLayout;
     auto* form = new QFormLayout;
@@ -64,7 +70,11 @@ CollectionWindow::CollectionWindow(Database& db, Mode mode, QWidget* parent)
     due_ = new QLabel(this);
     due_->setObjectName(QStringLiteral("应付"));
     due_->setStyleSheet(QStringLiteral("font-size: 18pt; color: #c00000;"));
-    form->addRow(QStringLiteral("共:￥"), due_);
+    auto* dueRow = new QHBoxLayout;
+    dueRow->addWidget(due_);
+    dueRow->addWidget(new QLabel(QStringLiteral("元"), this));
+    dueRow->addStretch();
+    form->addRow(QStringLiteral("共:￥"), dueRow);
     right->addLayout(form);
 
     pages_ = new QTabWidget(this);
@@ -157,7 +167,7 @@ bool CollectionWindow::takeOrder(const QString& order) {
 
 void CollectionWindow::loadOrder(const QString& order) {
     order_ = order;
-    lines_->clear();
+    lines_->setRowCount(0);
     std::vector<PaymentLine> lines;
     Money afterDiscount, writeOff;
     double discount = 10;
@@ -191,8 +201,15 @@ void CollectionWindow::loadOrder(const QString& order) {
         worker_ = w.first() ? w.text(QStringLiteral("配送工")) : QString();
     }
     for (const PaymentLine& l : lines) {
-        lines_->addItem(
-            QStringLiteral("%1    %2 × %3").arg(l.item).arg(l.quantity).arg(l.unitPrice.toPlainString()));
+        const int row = lines_->rowCount();
+        lines_->insertRow(row);
+        lines_->setItem(row, 0, new QTableWidgetItem(l.item));
+        for (const auto& [column, text] :
+             {std::pair{1, QString::number(l.quantity)}, std::pair{2, l.unitPrice.toString(2)}}) {
+            auto* cell = new QTableWidgetItem(text);
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            lines_->setItem(row, column, cell);
+        }
     }
     customerName_->setText(customerName);
     customerId_->setText(customerId);

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTableWidget;
 class QRadioButton;
 class QTabWidget;
 
@@ -50,7 +50,7 @@ class CollectionWindow : public QDialog, public OrderTaking {
     QString order_;
     QString worker_;
     Money total_;
-    QListWidget* lines_;
+    QTableWidget* lines_;
     QLineEdit* customerName_;
     QLineEdit* customerId_;
     QLineEdit* workTime_;
