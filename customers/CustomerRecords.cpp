@@ -123,7 +123,7 @@ QString CustomerRecords::fill(RowValues& row, const CustomerForm& form, bool isN
 }
 
 QString CustomerRecords::storedDigitsExpression() {
-    return PhoneNumber::withoutSeparatorsSql(QStringLiteral("联系电话"));
+    return Dialect::withoutChars(QStringLiteral("联系电话"), PhoneNumber::kSeparators);
 }
 
 QString CustomerRecords::phoneDigits(const QString& typed, const QString& areaCode) {

@@ -110,7 +110,7 @@ class KeyboardPreview : public QObject {
 }  // namespace
 
 Tmain::Tmain(Database& db, WindowRegistry& windows, QWidget* parent)
-    : QMainWindow(parent), db_(db), windows_(windows) {
+    : QMainWindow(parent), db_(db), windows_(windows), player_(SoundPlayer::system()) {
     setObjectName(QStringLiteral("Tmain"));
     setWindowTitle(signInState().programTitle);
     setWindowState(Qt::WindowMaximized);
@@ -513,21 +513,10 @@ void Tmain::installHandlers() {
     set(A::OpenCashDrawer, [this] { openCashDrawer(); });
     set(A::SkinToggle, [this] { toggleSkin(); });
     set(A::PlayRecording, [this] { playOrderRecording(); });
-    set(A::StopPlayback, [this] {
-        if (player_) {
-            player_->stop();
-        }
-    });
+    set(A::StopPlayback, [this] { player_->stop(); });
     // Not set here, wired by the windows and devices they belong to: 数据库压缩修复工具 (Compact),
     // 单个打印 (PrintOne) and the two 开单 of the quick order box. Until then they say that they are not
     // open yet.
-}
-
-SoundPlayer& Tmain::player() {
-    if (!player_) {
-        player_ = SoundPlayer::system();
-    }
-    return *player_;
 }
 
 void Tmain::playOrderRecording() {
@@ -547,7 +536,7 @@ void Tmain::playOrderRecording() {
         return;
     }
     QString reason;
-    if (!player().play(QDir(storeDir_).filePath(found.file), &reason)) {
+    if (!player_->play(QDir(storeDir_).filePath(found.file), &reason)) {
         Messages::current().warning(reason);
     }
 }

@@ -163,13 +163,12 @@ class Tmain : public QMainWindow {
     void runBoard(bool withFilters);
     // 开始录音重放: the recording of the board's current order.
     void playOrderRecording();
-    SoundPlayer& player();
 
     Database& db_;
     WindowRegistry& windows_;
     QString storeDir_;
     QPointer<QWidget> signIn_;
-    std::unique_ptr<SoundPlayer> player_;  // made when a recording is first played
+    std::unique_ptr<SoundPlayer> player_;
 
     QList<QList<QObject*>> carriers_;  // per row of the command table
     QHash<int, Handler> handlers_;

@@ -21,7 +21,7 @@
 namespace lanze {
 
 Tlaidian_jilu::Tlaidian_jilu(Database& db, QString storeDir, QWidget* parent)
-    : QDialog(parent), db_(db), storeDir_(std::move(storeDir)) {
+    : QDialog(parent), db_(db), storeDir_(std::move(storeDir)), player_(SoundPlayer::system()) {
     setObjectName(QStringLiteral("Tlaidian_jilu"));
     setWindowTitle(QStringLiteral("历史来电记录"));
     setWindowState(Qt::WindowMaximized);
@@ -78,7 +78,7 @@ Tlaidian_jilu::Tlaidian_jilu(Database& db, QString storeDir, QWidget* parent)
     connect(number_, &QLineEdit::returnPressed, this, &Tlaidian_jilu::search);
     connect(removeButton, &QPushButton::clicked, this, &Tlaidian_jilu::removeCurrent);
     connect(playButton, &QPushButton::clicked, this, &Tlaidian_jilu::playCurrent);
-    connect(stopButton, &QPushButton::clicked, this, [this] { player().stop(); });
+    connect(stopButton, &QPushButton::clicked, this, [this] { player_->stop(); });
     connect(grid_->view(), &QTableView::doubleClicked, this, [this] { openExternally(recordingPath()); });
 }
 
@@ -86,14 +86,6 @@ Tlaidian_jilu::~Tlaidian_jilu() = default;
 
 void Tlaidian_jilu::setPlayer(std::unique_ptr<SoundPlayer> player) {
     player_ = std::move(player);
-}
-
-SoundPlayer& Tlaidian_jilu::player() {
-    // Made on first use: the sound system is started only by a browser that plays something.
-    if (!player_) {
-        player_ = SoundPlayer::system();
-    }
-    return *player_;
 }
 
 void Tlaidian_jilu::showEvent(QShowEvent* event) {
@@ -140,7 +132,7 @@ void Tlaidian_jilu::playCurrent() {
         return;
     }
     QString reason;
-    if (!player().play(recordingPath(), &reason)) {
+    if (!player_->play(recordingPath(), &reason)) {
         Messages::current().warning(reason);
     }
 }

@@ -42,7 +42,6 @@ class Tlaidian_jilu : public QDialog {
     void removeCurrent();
     void playCurrent();
     QString recordingPath() const;
-    SoundPlayer& player();
 
     Database& db_;
     QString storeDir_;

@@ -14,6 +14,16 @@ QString Dialect::adaptLegacyStatement(const QString& sql) const {
     return sql;
 }
 
+QString Dialect::withoutChars(const QString& expression, const QString& dropped) {
+    QString out = expression;
+    for (const QChar c : dropped) {
+        QString text(c);
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        out = QStringLiteral("replace(%1,'%2','')").arg(out, text);
+    }
+    return out;
+}
+
 QString Dialect::containsWithout(const QString& haystack, const QString& needle,
                                  const QString& dropped) const {
     const auto literal = [](QString text) {
@@ -22,14 +32,13 @@ QString Dialect::containsWithout(const QString& haystack, const QString& needle,
     if (isSQLite()) {
         return QStringLiteral("contains_without(%1,%2,%3)").arg(haystack, needle, literal(dropped));
     }
-    // The stripped expression is written exactly as the fragment index's, which the planner must
-    // recognise: replace(column,'c','') nested in the order of `dropped`.
+    // The stripped expression is the fragment index's own (withoutChars), which the planner must
+    // recognise.
     QStringList holds;
-    QString stripped = haystack;
     for (const QChar c : dropped) {
         holds << QStringLiteral("strpos(%1,%2)>0").arg(haystack, literal(c));
-        stripped = QStringLiteral("replace(%1,%2,'')").arg(stripped, literal(c));
     }
+    const QString stripped = withoutChars(haystack, dropped);
     const QString pattern = QStringLiteral("('%' || %1 || '%')").arg(needle);
     if (holds.isEmpty()) {
         return QStringLiteral("%1 like %2").arg(haystack, pattern);

@@ -44,6 +44,9 @@ class Dialect {
     // the rows that hold any of the characters, with them taken out, both as "like" patterns so that its
     // trigram indexes (Schema::createFragmentIndexes) serve them: the other text must hold no "%" or "_".
     QString containsWithout(const QString& haystack, const QString& needle, const QString& dropped) const;
+    // The text expression with every character of `dropped` taken out (nested replace(), the same text on
+    // both engines): the one form the phone search and its fragment index share.
+    static QString withoutChars(const QString& expression, const QString& dropped);
 
     // The key a displayed list is ordered by when the column holds text: Chinese names in pinyin order
     // (阿, 丁, 付, 李 …) as a reader looks them up, instead of by character code. Only the "order by"

@@ -415,7 +415,7 @@ std::vector<FragmentIndex> fragmentIndexes() {
     // the separators out: one index for each side of that "or".
     return {{QStringLiteral("ix_客户_联系电话_片段"), QStringLiteral("客户资料"), QStringLiteral("联系电话")},
             {QStringLiteral("ix_客户_电话数字_片段"), QStringLiteral("客户资料"),
-             PhoneNumber::withoutSeparatorsSql(QStringLiteral("联系电话"))}};
+             Dialect::withoutChars(QStringLiteral("联系电话"), PhoneNumber::kSeparators)}};
 }
 
 bool runUnderSavepoint(Database& db, const QString& sql, QStringList& failures) {

@@ -8,14 +8,6 @@ namespace {
 const QString kCountry = QStringLiteral("86");
 }
 
-QString PhoneNumber::withoutSeparatorsSql(const QString& column) {
-    QString e = column;
-    for (const QChar sign : kSeparators) {
-        e = QStringLiteral("replace(%1,'%2','')").arg(e, sign);
-    }
-    return e;
-}
-
 bool PhoneNumber::isMobile(const QString& number) {
     static const QRegularExpression mobile(QStringLiteral("^1[3-9][0-9]{9}$"));
     return mobile.match(number).hasMatch();

@@ -24,9 +24,6 @@ class PhoneNumber {
     static QString normalise(const QString& typed);
     // The separators a typed or stored number may hold between its digits (besides other blanks).
     static inline const QString kSeparators = QStringLiteral("- ().");
-    // An SQL expression of the text column with every separator taken out, for comparing stored
-    // numbers (kept as typed) with normalised ones. The same expression keys the fragment index.
-    static QString withoutSeparatorsSql(const QString& column);
 
     // Whether a normalised number is a mainland mobile number: eleven digits starting with 13 to 19.
     static bool isMobile(const QString& number);
