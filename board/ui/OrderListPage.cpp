@@ -51,6 +51,7 @@ GridColumn boardColumn(const QString& field) {
         add(GridColumn(QStringLiteral("配送工"), QStringLiteral("工作人员"), K::Text, 70), true);
         add(GridColumn(QStringLiteral("送餐时间"), QStringLiteral("上门时间"), K::DateTime, 140), true);
         add(GridColumn(QStringLiteral("发货备注"), QStringLiteral("发货备注"), K::Text, 160), false);
+        add(GridColumn(QStringLiteral("打印"), QStringLiteral("打印"), K::Text, 48), false);
         return m;
     }();
     if (known.contains(field)) {
@@ -81,7 +82,7 @@ QStringList OrderListPage::designFields() {
             QStringLiteral("区域"),     QStringLiteral("地址"),
             QStringLiteral("份数"),     QStringLiteral("应付货款"),
             QStringLiteral("配送工"),   QStringLiteral("送餐时间"),
-            QStringLiteral("发货备注")};
+            QStringLiteral("发货备注"), QStringLiteral("打印")};
 }
 
 QList<GridColumn> OrderListPage::boardColumns(const QStringList& fields) {
