@@ -14,6 +14,8 @@ start)
   [ -x "$cupsd" ] || { echo "cupsd is not installed" >&2; exit 2; }
   [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "the cups-pdf backend is not installed" >&2; exit 2; }
   mkdir -p "$dir"/{spool,cache,state,log,tmp,pdf,anon}
+  # The filters run as the server's own user: they must reach the spool and temporary folders.
+  chmod 755 "$dir"
   chmod 1777 "$dir/pdf" "$dir/anon" "$dir/tmp"
   # cups-pdf reads /etc/cups/cups-pdf-<instance>.conf for a device URI cups-pdf:/<instance>.
   cat > "/etc/cups/cups-pdf-$queue.conf" <<CONF
@@ -21,7 +23,7 @@ Out $dir/pdf
 AnonDirName $dir/anon
 Spool $dir/spool
 UserUMask 0000
-Label 0
+Label 2
 CONF
   echo "$queue" > "$dir/queue"
   cat > "$dir/cups-files.conf" <<CONF
@@ -65,8 +67,12 @@ CONF
   ;;
 stop)
   if [ -f "$dir/cupsd.pid" ]; then
-    kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
+    pid=$(cat "$dir/cupsd.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   fi
+  # The spool and the PDFs are written with the server's permissions: let the caller remove the folder.
+  chmod -R u+rwX "$dir" 2>/dev/null || true
   if [ -f "$dir/queue" ]; then
     rm -f "/etc/cups/cups-pdf-$(cat "$dir/queue").conf"
   fi
