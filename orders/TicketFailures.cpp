@@ -1,5 +1,7 @@
 #include "orders/TicketFailures.h"
 
+#include <algorithm>
+
 #include "board/StoreChangeWatcher.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
@@ -9,11 +11,11 @@ namespace lanze {
 void TicketFailures::settle(Database& db, const QString& order, const std::vector<Failure>& failed,
                             const QStringList& printed) {
     Transaction t(db);
+    int cleared = 0;
     auto clear = [&](const QString& kind) {
-        Query(db, QStringLiteral("delete from 未打印小票 where 单据编号=:单据编号 and 小票=:小票"))
-            .bindText(QStringLiteral("单据编号"), order)
-            .bindText(QStringLiteral("小票"), kind)
-            .exec();
+        Query q(db, QStringLiteral("delete from 未打印小票 where 单据编号=:单据编号 and 小票=:小票"));
+        q.bindText(QStringLiteral("单据编号"), order).bindText(QStringLiteral("小票"), kind).exec();
+        cleared += std::max(q.rowsAffected(), 0);
     };
     for (const QString& kind : printed) {
         clear(kind);
@@ -28,7 +30,10 @@ void TicketFailures::settle(Database& db, const QString& order, const std::vecto
             .bindText(QStringLiteral("记录时间"), f.at)
             .exec();
     }
-    notifyOrdersChanged(db);
+    // The boards listen only when a mark comes or goes: a ticket that simply printed changes nothing.
+    if (cleared > 0 || !failed.empty()) {
+        notifyOrdersChanged(db);
+    }
     t.commit();
 }
 
