@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "app/SignInState.h"
 #include "board/BoardQuery.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
@@ -16,6 +17,7 @@
 #include "orders/TicketFailures.h"
 #include "orders/TicketPlan.h"
 #include "orders/TicketRun.h"
+#include "orders/print/OrderTickets.h"
 #include "orders/print/PrinterOutput.h"
 #include "tests/orders/OrderFixture.h"
 #include "tests/support/PdfProbe.h"
@@ -388,6 +390,31 @@ TEST_P(TicketTest, TheLineTicketGoesToThePortAsGbkBytes) {
                                    "欢迎再来\r\n"
                                    "\f\r\n"));
     EXPECT_EQ(got.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
+
+TEST_P(TicketTest, NotPrintingAfterSavingLeavesTheSaveAloneButAReprintStillPrints) {
+    writeOrder(QStringLiteral("202612120001"), twoLines());
+    SignInState& state = signInState();
+    const SignInState saved = state;
+    state.station.insert(QStringLiteral("开单后打印"), QStringLiteral("不打印"));
+    auto sink = std::make_shared<PdfOutput>(out.path());
+    OrderTickets::Options options;
+    options.printStyle = TicketPlan::kNormalStyle;
+    options.output = sink;
+    EXPECT_EQ(OrderTickets::print(db(), folder.path(), QStringLiteral("202612120001"), options), nullptr);
+
+    options.reprint = true;
+    TicketRun* reprint = OrderTickets::print(db(), folder.path(), QStringLiteral("202612120001"), options);
+    ASSERT_NE(reprint, nullptr);
+    QSignalSpy done(reprint, &TicketRun::finished);
+    ASSERT_TRUE(done.wait(20000));
+    ASSERT_EQ(sink->sent.size(), 1u);
+    EXPECT_FALSE(sink->sent.front().preview);
+
+    // An order that is not there is said so, and nothing is started.
+    EXPECT_EQ(OrderTickets::print(db(), folder.path(), QStringLiteral("202612129999"), options), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("找不到订单202612129999，无法打印")});
+    state = saved;
 }
 
 INSTANTIATE_ENGINES(TicketTest);
