@@ -76,13 +76,14 @@ QList<GridColumn> detailColumns(bool dineIn) {
 }  // namespace
 
 QStringList OrderListPage::designFields() {
+    // 打印 beside the number, where the operator sees an order whose ticket did not print.
     return {QStringLiteral("订单状态"), kOrderNumber,
-            QStringLiteral("时间"),     QStringLiteral("客户姓名"),
-            QStringLiteral("客户类型"), QStringLiteral("电话"),
-            QStringLiteral("区域"),     QStringLiteral("地址"),
-            QStringLiteral("份数"),     QStringLiteral("应付货款"),
-            QStringLiteral("配送工"),   QStringLiteral("送餐时间"),
-            QStringLiteral("发货备注"), QStringLiteral("打印")};
+            QStringLiteral("打印"),     QStringLiteral("时间"),
+            QStringLiteral("客户姓名"), QStringLiteral("客户类型"),
+            QStringLiteral("电话"),     QStringLiteral("区域"),
+            QStringLiteral("地址"),     QStringLiteral("份数"),
+            QStringLiteral("应付货款"), QStringLiteral("配送工"),
+            QStringLiteral("送餐时间"), QStringLiteral("发货备注")};
 }
 
 QList<GridColumn> OrderListPage::boardColumns(const QStringList& fields) {

@@ -41,7 +41,7 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
         if (!sink) {
             sink = std::make_shared<PrinterOutput>();
         }
-        return TicketRun::start(db, orderNumber, std::move(jobs), output, std::move(sink));
+        return TicketRun::start(db, orderNumber, std::move(jobs), output, std::move(sink), options.reprint);
     } catch (const DbError& e) {
         Messages::current().error(QStringLiteral("订单%1的小票没有打印：%2").arg(orderNumber, e.message()));
         return nullptr;

@@ -286,7 +286,7 @@ TEST_F(TmainWindow, BoardListsTheBusinessDaysDeliveryOrdersInTheirColours) {
 TEST_F(TmainWindow, DraggedColumnOrderComesBackAtTheNextStart) {
     Tmain& first = shown();
     QHeaderView* header = first.board()->list()->view()->horizontalHeader();
-    header->moveSection(header->visualIndex(7), 0);  // 地址 to the front
+    header->moveSection(header->visualIndex(8), 0);  // 地址 to the front
     Query stored(db(), QStringLiteral("select * from 主窗口订单显示顺序 order by 排序编号"));
     ASSERT_TRUE(stored.first());
     EXPECT_EQ(stored.text(QStringLiteral("字段名称")), QStringLiteral("地址"));

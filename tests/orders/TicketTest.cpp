@@ -139,8 +139,9 @@ class TicketTest : public OrderStoreTest {
     }
     // Runs the tickets to the end, as the event loop would.
     QList<TicketRun::Outcome> run(const QString& number, std::vector<TicketJob> jobs,
-                                  std::shared_ptr<TicketOutput> sink) {
-        TicketRun* r = TicketRun::start(db(), number, std::move(jobs), TicketRun::Output::Print, sink);
+                                  std::shared_ptr<TicketOutput> sink, bool reprint = false) {
+        TicketRun* r =
+            TicketRun::start(db(), number, std::move(jobs), TicketRun::Output::Print, sink, reprint);
         QSignalSpy done(r, &TicketRun::finished);
         EXPECT_TRUE(done.wait(20000));
         return done.isEmpty() ? QList<TicketRun::Outcome>()
@@ -346,10 +347,17 @@ TEST_P(TicketTest, AFailedTicketMarksTheOrderUntilAReprintGoesThrough) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.shown().front().text.contains(TicketPlan::kKitchen));
 
+    // Printing it again with the kitchen printer still down keeps the mark, with the latest reason.
+    sink->broken = {QStringLiteral("厨房")};
+    sink->sent.clear();
+    run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink, true);
+    EXPECT_EQ(TicketFailures::of(db(), number).size(), 1u);
+    EXPECT_EQ(boardMark(number), TicketFailures::kNotPrinted);
+
     // The printer is back: the reprint clears the mark, and its tickets say "重打".
     sink->broken.clear();
     sink->sent.clear();
-    outcomes = run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink);
+    outcomes = run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink, true);
     EXPECT_TRUE(TicketFailures::of(db(), number).empty());
     EXPECT_EQ(boardMark(number), QString());
     ASSERT_EQ(sink->sent.size(), 2u);
@@ -415,6 +423,20 @@ TEST_P(TicketTest, NotPrintingAfterSavingLeavesTheSaveAloneButAReprintStillPrint
     EXPECT_EQ(OrderTickets::print(db(), folder.path(), QStringLiteral("202612129999"), options), nullptr);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("找不到订单202612129999，无法打印")});
     state = saved;
+}
+
+TEST_P(TicketTest, AReprintThatGoesThroughWholeClearsWhatAnotherStationCouldNotPrint) {
+    writeOrder(QStringLiteral("202612120001"), twoLines());
+    const QString number = QStringLiteral("202612120001");
+    TicketFailures::settle(db(), number,
+                           {{TicketPlan::kKitchen, QStringLiteral("打印机“厨房”已停止"), QString()}}, {});
+    auto sink = std::make_shared<PdfOutput>(out.path());
+    // This station has no kitchen printer: its plain print of the receipt leaves the other kind's mark,
+    run(number, plan(number, TicketPlan::kNormalStyle).jobs(), sink);
+    EXPECT_EQ(boardMark(number), TicketFailures::kNotPrinted);
+    // its reprint, all of which came out, clears it.
+    run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink, true);
+    EXPECT_EQ(boardMark(number), QString());
 }
 
 INSTANTIATE_ENGINES(TicketTest);
