@@ -9,6 +9,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev zlib1g-dev unicode-data python3
   postgresql postgresql-client
   fonts-noto-cjk poppler-utils xvfb xauth x11-apps imagemagick
+  cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

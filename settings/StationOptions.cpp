@@ -1,5 +1,7 @@
 #include "settings/StationOptions.h"
 
+#include <algorithm>
+
 #include "settings/StationSettings.h"
 
 namespace lanze {
@@ -48,6 +50,36 @@ QString StationOptions::programName() const {
 
 QString StationOptions::companyShortName() const {
     return text(QStringLiteral("公司简称"));
+}
+
+StationOptions::Tickets StationOptions::tickets() const {
+    Tickets t;
+    const QString mode = text(QStringLiteral("开单后打印"));
+    t.mode = mode == QStringLiteral("不打印")     ? Tickets::Mode::None
+             : mode == QStringLiteral("直接打印") ? Tickets::Mode::Print
+                                                  : Tickets::Mode::Preview;
+    t.lineTicket = text(QStringLiteral("是否串口打印机")) == QStringLiteral("是");
+    t.linePort = text(QStringLiteral("打印机串口号")).trimmed();
+    t.printTaste = text(QStringLiteral("口味打印")) != QStringLiteral("不打印");
+    t.kitchenPrinter = text(QStringLiteral("后厨打印机")).trimmed();
+    // A count or pause that is no number takes the default, and never less than one copy or a
+    // negative wait: a typing slip in the settings must not stop the tickets.
+    bool ok = false;
+    const int copies = text(QStringLiteral("默认打印份数")).trimmed().toInt(&ok);
+    t.copies = ok ? std::max(copies, 1) : 1;
+    const int pause = text(QStringLiteral("多份数停顿间隔")).trimmed().toInt(&ok);
+    t.pauseSeconds = ok ? std::max(pause, 0) : 2;
+    const int height = text(QStringLiteral("主项数据高度")).trimmed().toInt(&ok);
+    t.itemHeight = ok ? std::max(height, 0) : 22;
+    t.language = text(QStringLiteral("版本语言"));
+    t.customStyle = text(QStringLiteral("默认自定义打印报表样式"));
+    t.ticketB = text(QStringLiteral("B小票是否打印")) == QStringLiteral("是");
+    t.printerB = text(QStringLiteral("B小票打印机")).trimmed();
+    t.ticketC = text(QStringLiteral("C小票是否打印")) == QStringLiteral("是");
+    t.printerC = text(QStringLiteral("C小票打印机")).trimmed();
+    t.typeC = text(QStringLiteral("C小票类型"));
+    t.addressWithRegion = text(QStringLiteral("地址打印是否包含地区")) != QStringLiteral("不包含");
+    return t;
 }
 
 QString StationOptions::cashDrawerPort() const {

@@ -12,6 +12,27 @@ namespace lanze {
 // empty stays empty.
 class StationOptions {
   public:
+    // How this station prints an order's tickets.
+    struct Tickets {
+        enum class Mode { Preview, Print, None };  // 开单后打印: 打印预览, 直接打印, 不打印
+        Mode mode = Mode::Preview;
+        bool lineTicket = false;  // 是否串口打印机 是: the plain-text ticket on the printer's port instead
+        QString linePort;         // 打印机串口号 (COM1, LPT1 or a device path)
+        bool printTaste = false;  // 口味打印: anything but 不打印 prints the taste column
+        QString kitchenPrinter;   // 后厨打印机, empty: no kitchen pass
+        int copies = 1;           // 默认打印份数, at least 1
+        int pauseSeconds = 2;     // 多份数停顿间隔, between copies of the receipt
+        int itemHeight = 22;      // 主项数据高度: first-page length per further line of a template
+        QString language;         // 版本语言: any but 简体中文 selects the English receipt template
+        QString customStyle;      // 默认自定义打印报表样式: 样式一 … 样式六
+        bool ticketB = false;     // B小票是否打印 是
+        QString printerB;
+        bool ticketC = false;  // C小票是否打印 是
+        QString printerC;
+        QString typeC;                   // C小票类型: 多菜一单, else one ticket per line
+        bool addressWithRegion = false;  // 地址打印是否包含地区: anything but 不包含
+    };
+
     // What the board's day part is chosen from when the main window is shown, as BusinessDay takes it.
     struct DayPartBoundaries {
         QString display;          // 主界面显示: 全天 or the part of the day now
@@ -61,6 +82,8 @@ class StationOptions {
     QString totalPrecision() const;
     // 双拼价格 "最高": a combined dish costs the dearer dish's price rather than the mean of the two.
     bool combinedDishAtHigherPrice() const;
+
+    Tickets tickets() const;
 
   private:
     QString text(const QString& section) const;

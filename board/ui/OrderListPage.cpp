@@ -51,6 +51,7 @@ GridColumn boardColumn(const QString& field) {
         add(GridColumn(QStringLiteral("配送工"), QStringLiteral("工作人员"), K::Text, 70), true);
         add(GridColumn(QStringLiteral("送餐时间"), QStringLiteral("上门时间"), K::DateTime, 140), true);
         add(GridColumn(QStringLiteral("发货备注"), QStringLiteral("发货备注"), K::Text, 160), false);
+        add(GridColumn(QStringLiteral("打印"), QStringLiteral("打印"), K::Text, 48), false);
         return m;
     }();
     if (known.contains(field)) {
@@ -75,13 +76,14 @@ QList<GridColumn> detailColumns(bool dineIn) {
 }  // namespace
 
 QStringList OrderListPage::designFields() {
+    // 打印 beside the number, where the operator sees an order whose ticket did not print.
     return {QStringLiteral("订单状态"), kOrderNumber,
-            QStringLiteral("时间"),     QStringLiteral("客户姓名"),
-            QStringLiteral("客户类型"), QStringLiteral("电话"),
-            QStringLiteral("区域"),     QStringLiteral("地址"),
-            QStringLiteral("份数"),     QStringLiteral("应付货款"),
-            QStringLiteral("配送工"),   QStringLiteral("送餐时间"),
-            QStringLiteral("发货备注")};
+            QStringLiteral("打印"),     QStringLiteral("时间"),
+            QStringLiteral("客户姓名"), QStringLiteral("客户类型"),
+            QStringLiteral("电话"),     QStringLiteral("区域"),
+            QStringLiteral("地址"),     QStringLiteral("份数"),
+            QStringLiteral("应付货款"), QStringLiteral("配送工"),
+            QStringLiteral("送餐时间"), QStringLiteral("发货备注")};
 }
 
 QList<GridColumn> OrderListPage::boardColumns(const QStringList& fields) {

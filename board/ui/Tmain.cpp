@@ -51,6 +51,7 @@
 #include "core/ui/Guarded.h"
 #include "core/ui/PhoneBox.h"
 #include "core/ui/SoundPlayer.h"
+#include "orders/print/OrderTickets.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
@@ -514,9 +515,15 @@ void Tmain::installHandlers() {
     set(A::SkinToggle, [this] { toggleSkin(); });
     set(A::PlayRecording, [this] { playOrderRecording(); });
     set(A::StopPlayback, [this] { player_->stop(); });
-    // Not set here, wired by the windows and devices they belong to: 数据库压缩修复工具 (Compact),
-    // 单个打印 (PrintOne) and the two 开单 of the quick order box. Until then they say that they are not
-    // open yet.
+    // 单个打印: the order the command took, reprinted in the style box's style and marked "重打".
+    handlers_.insert(static_cast<int>(A::PrintOne), [this](const CommandOrders& o) {
+        OrderTickets::Options options;
+        options.printStyle = printStyle();
+        options.reprint = true;
+        OrderTickets::print(db_, storeDir_, o.order, options);
+    });
+    // Not set here, wired by the windows and devices they belong to: 数据库压缩修复工具 (Compact) and
+    // the two 开单 of the quick order box. Until then they say that they are not open yet.
 }
 
 void Tmain::playOrderRecording() {

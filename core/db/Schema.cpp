@@ -102,6 +102,9 @@ std::vector<TableDef> buildTables() {
                   {"来电号码", K::Text},
                   {"客户编号", K::Text},
                   {"开单时间", K::Text}}});
+    // Tickets of an order that did not print, by kind, until a reprint of that kind goes through.
+    t.push_back(
+        {"未打印小票", {{"单据编号", K::Text}, {"小票", K::Text}, {"原因", K::Text}, {"记录时间", K::Text}}});
     t.push_back({"订单修改临时表",
                  {{"单据编号", K::Text},
                   {"产品名称", K::Text},
@@ -291,6 +294,7 @@ std::vector<IndexDef> buildIndexes() {
         {"ix_删除_单据编号", "订单删除日志", {"单据编号"}},
         {"ix_购物车_时间", "销售临时表", {"时间"}},
         {"ix_购物车表头_工作站", "购物车表头", {"工作站"}},
+        {"ix_未打印_单据编号", "未打印小票", {"单据编号"}},
         {"ix_修改_单据编号", "订单修改临时表", {"单据编号"}},
         {"ix_客户_手工编码", "客户资料", {"手工编码"}},
         {"ix_客户_联系电话", "客户资料", {"联系电话"}},

@@ -19,7 +19,8 @@ const QString kColumns = QStringLiteral(
     "select 单据编号,配送工,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额 as "
     "应付货款,送餐日期,送餐时间,"
     "购物日期,发货备注,录音文件,订单状态,积分,客户单位,餐台号,sum(数量) as "
-    "份数,账户余额,打折,抹零金额,客户类型,收款方式");
+    "份数,账户余额,打折,抹零金额,客户类型,收款方式,"
+    "case when 单据编号 in (select 单据编号 from 未打印小票) then '未打印' else '' end as 打印");
 const QString kGroup = QStringLiteral(
     " group by "
     "单据编号,配送工,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,送餐日期,送餐时间,购物日期,"

@@ -33,6 +33,7 @@
 #include "core/db/Transaction.h"
 #include "core/devices/CashDrawer.h"
 #include "core/grid/GridModel.h"
+#include "core/report/print/ReportPrinting.h"
 #include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
 #include "settings/StationSettings.h"
@@ -285,7 +286,7 @@ TEST_F(TmainWindow, BoardListsTheBusinessDaysDeliveryOrdersInTheirColours) {
 TEST_F(TmainWindow, DraggedColumnOrderComesBackAtTheNextStart) {
     Tmain& first = shown();
     QHeaderView* header = first.board()->list()->view()->horizontalHeader();
-    header->moveSection(header->visualIndex(7), 0);  // 地址 to the front
+    header->moveSection(header->visualIndex(8), 0);  // 地址 to the front
     Query stored(db(), QStringLiteral("select * from 主窗口订单显示顺序 order by 排序编号"));
     ASSERT_TRUE(stored.first());
     EXPECT_EQ(stored.text(QStringLiteral("字段名称")), QStringLiteral("地址"));
@@ -861,4 +862,81 @@ TEST_F(TmainWindow, EnterOnABoardRowTakesTheOrderToItsNextStep) {
     EXPECT_TRUE(standIn("Tfahuo")->taken.isEmpty());
     EXPECT_TRUE(standIn("Tshoukuan")->taken.isEmpty());
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+namespace {
+// The board's reprint: the order of the board's current row, through the preview the program installs.
+struct PreviewCatcher {
+    PreviewCatcher() { install(); }
+    ~PreviewCatcher() { ReportPrinting::installPreviewer({}); }
+    void install() {
+        ReportPrinting::installPreviewer([this](const LaidOutReport& report, int) { shown << report; });
+    }
+    QList<LaidOutReport> shown;
+};
+
+QString textsOf(const LaidOutReport& report) {
+    QString all;
+    for (const LaidOutPage& page : report.pages) {
+        for (const ReportItem& item : page.items) {
+            all += item.text + QLatin1Char('|');
+        }
+    }
+    return all;
+}
+}  // namespace
+
+TEST_F(TmainWindow, SingleReprintPrintsTheCurrentOrderMarkedAndTheBoardMarksATicketThatDidNotPrint) {
+    const QDate today = QDate::currentDate();
+    addOrder(db(), {.number = QStringLiteral("A"), .day = today, .time = QStringLiteral("10:00:00")});
+    addOrder(db(), {.number = QStringLiteral("B"), .day = today, .time = QStringLiteral("10:01:00")});
+    PreviewCatcher previews;
+    Tmain& w = shown();
+    GridModel* board = w.board()->list()->model();
+    auto rowOf = [&](const QString& order) {
+        board->fetchAll();
+        for (int row = 0; row < board->rowCount(); ++row) {
+            if (board->record(row).text(QStringLiteral("单据编号")) == order) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    auto markOf = [&](const QString& order) {
+        const int row = rowOf(order);
+        return row < 0 ? QStringLiteral("<absent>") : board->record(row).text(QStringLiteral("打印"));
+    };
+    const MainCommand* printOne = nullptr;
+    for (const MainCommand& c : MainCommands::all()) {
+        if (c.action == MainAction::PrintOne && c.place == CommandPlace::Button) {
+            printOne = &c;
+        }
+    }
+    ASSERT_NE(printOne, nullptr);
+    w.board()->list()->view()->selectRow(rowOf(QStringLiteral("B")));
+
+    // 普通样式 (the style box's start) on the preview (开单后打印's default): the normal receipt of B,
+    // marked as a reprint.
+    press(w.carriers(*printOne).first());
+    QTRY_COMPARE(previews.shown.size(), 1);
+    EXPECT_TRUE(textsOf(previews.shown.front()).contains(QStringLiteral("B 重打")))
+        << textsOf(previews.shown.front()).toStdString();
+    EXPECT_EQ(markOf(QStringLiteral("B")), QString());
+
+    // No preview to show it in: the ticket did not come out, and the board says so in B's row alone.
+    ReportPrinting::installPreviewer({});
+    messages.clear();
+    press(w.carriers(*printOne).first());
+    QTRY_COMPARE(markOf(QStringLiteral("B")), QStringLiteral("未打印"));
+    EXPECT_EQ(markOf(QStringLiteral("A")), QString());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().front().contains(QStringLiteral("顾客小票")))
+        << messages.texts().front().toStdString();
+
+    // The reprint goes through: the mark goes.
+    previews.install();
+    w.board()->list()->view()->selectRow(rowOf(QStringLiteral("B")));
+    press(w.carriers(*printOne).first());
+    QTRY_COMPARE(markOf(QStringLiteral("B")), QString());
+    EXPECT_EQ(previews.shown.size(), 2);
 }
