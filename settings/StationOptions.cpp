@@ -97,4 +97,28 @@ bool StationOptions::combinedDishAtHigherPrice() const {
     return text(QStringLiteral("双拼价格")) == QStringLiteral("最高");
 }
 
+bool StationOptions::itemIcons() const {
+    return text(kIconViewSection) != QStringLiteral("列表");
+}
+
+QString StationOptions::iconViewWord(bool icons) {
+    return icons ? QStringLiteral("大图标") : QStringLiteral("列表");
+}
+
+bool StationOptions::singleClickOrdering() const {
+    return text(QStringLiteral("点菜方式")) == QStringLiteral("单击");
+}
+
+int StationOptions::defaultDeliveryMinutes() const {
+    bool ok = false;
+    const int minutes = text(QStringLiteral("默认送餐分钟")).trimmed().toInt(&ok);
+    return ok && minutes >= 0 ? minutes : 0;
+}
+
+int StationOptions::defaultCopies() const {
+    bool ok = false;
+    const int copies = text(QStringLiteral("默认打印份数")).trimmed().toInt(&ok);
+    return ok && copies > 0 ? copies : 1;
+}
+
 }  // namespace lanze
