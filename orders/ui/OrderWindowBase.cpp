@@ -92,6 +92,10 @@ OrderWindowBase::OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget
     setObjectName(traits_.caption);
     setWindowTitle(traits_.caption);
     build();
+    // The whole screen of a usual counter PC (1366 × 768), less on a smaller one.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(QSize(1366, 768).boundedTo(screen->availableGeometry().size()));
+    }
     blink_.setInterval(200);
     connect(&blink_, &QTimer::timeout, this,
             [this] { blacklistMark_->setVisible(!blacklistMark_->isVisible()); });
@@ -142,22 +146,35 @@ void OrderWindowBase::build() {
     strip->addStretch(1);
     outer->addLayout(strip);
 
-    // Upper half: the customer and the order header on the left, the caller's pages on the right.
-    auto* upper = new QHBoxLayout;
+    // Upper half: the customer and the order header on the left; on the right the caller at a glance,
+    // always in sight, over the customer's pages.
+    // The upper half is as tall as the panel needs; the cart gets the rest of the screen.
+    auto* halves = new QSplitter(Qt::Vertical, this);
+    halves->setObjectName(QStringLiteral("上下分隔"));
+    halves->setChildrenCollapsible(false);
+    auto* upperHalf = new QWidget(halves);
+    auto* upper = new QHBoxLayout(upperHalf);
+    upper->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(buildCustomerPanel());
     left->addWidget(buildHeader());
+    left->addStretch(1);
     upper->addLayout(left, 3);
     upper->addWidget(buildPages(), 2);
-    outer->addLayout(upper, 0);
+    halves->addWidget(upperHalf);
 
     // Lower half: the item list on the left, the cart with its totals on the right.
-    auto* lower = new QSplitter(Qt::Horizontal, this);
+    auto* lower = new QSplitter(Qt::Horizontal, halves);
     lower->addWidget(buildItems());
     lower->addWidget(buildCart());
     lower->setStretchFactor(0, 2);
     lower->setStretchFactor(1, 3);
-    outer->addWidget(lower, 1);
+    halves->addWidget(lower);
+    halves->setStretchFactor(0, 0);
+    halves->setStretchFactor(1, 1);
+    const int panelHeight = left->sizeHint().height();
+    halves->setSizes({panelHeight, 1000});
+    outer->addWidget(halves, 1);
     outer->addWidget(buildBottomBar());
 
     connect(lookupButton_, &QPushButton::clicked, this, [this] { guarded([this] { phoneLookup(); }); });
@@ -167,6 +184,7 @@ void OrderWindowBase::build() {
 QWidget* OrderWindowBase::buildCustomerPanel() {
     auto* box = new QGroupBox(QStringLiteral("客户资料"), this);
     box->setObjectName(QStringLiteral("客户资料"));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* g = new QGridLayout(box);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
@@ -262,6 +280,7 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
 QWidget* OrderWindowBase::buildHeader() {
     auto* box = new QGroupBox(QStringLiteral("订单信息"), this);
     box->setObjectName(QStringLiteral("订单信息"));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(4);
     payment_ = dropDown(box, QStringLiteral("收款方式"));
@@ -315,23 +334,30 @@ QWidget* OrderWindowBase::buildHeader() {
 }
 
 QWidget* OrderWindowBase::buildPages() {
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName(QStringLiteral("客户信息页"));
-
-    auto* glance = new QWidget(pages_);
+    auto* column = new QWidget(this);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* glance = new QGroupBox(kGlancePage, column);
     glance->setObjectName(kGlancePage);
-    auto* gl = new QVBoxLayout(glance);
+    auto* gl = new QHBoxLayout(glance);
     glanceText_ = new QLabel(glance);
     glanceText_->setObjectName(QStringLiteral("来电一览内容"));
     glanceText_->setWordWrap(true);
     glanceText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     glanceText_->setTextFormat(Qt::PlainText);
+    glanceText_->setMinimumHeight(92);
     againButton_ = button(glance, QStringLiteral("再来一单"));
     againButton_->setEnabled(false);
     againButton_->setVisible(traits_.orderAgain);
     gl->addWidget(glanceText_, 1);
-    gl->addWidget(againButton_, 0, Qt::AlignLeft);
-    pages_->addTab(glance, kGlancePage);
+    gl->addWidget(againButton_, 0, Qt::AlignBottom);
+    v->addWidget(glance);
+
+    pages_ = new QTabWidget(column);
+    pages_->setObjectName(QStringLiteral("客户信息页"));
+    v->addWidget(pages_, 1);
+    // The pages take the height the customer panel leaves them; they never push the cart down.
+    column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 
     previousGrid_ = new DataGrid(pages_);
     previousGrid_->setObjectName(kPreviousOrderPage);
@@ -391,7 +417,7 @@ QWidget* OrderWindowBase::buildPages() {
     });
     connect(matchesGrid_->view(), &QTableView::clicked, this,
             [this](const QModelIndex& index) { guarded([this, index] { pickMatch(index.row()); }); });
-    return pages_;
+    return column;
 }
 
 QWidget* OrderWindowBase::buildItems() {
@@ -456,7 +482,8 @@ QWidget* OrderWindowBase::buildCart() {
     for (int d = 10; d >= 1; --d) {
         discount_->addItem(QString::number(d));
     }
-    discount_->setMaximumWidth(70);
+    discount_->setMinimumWidth(76);
+    discount_->setMaximumWidth(80);
     roundOff_ = lineBox(box, QStringLiteral("抹零"));
     roundOff_->setText(QStringLiteral("0"));
     roundOff_->setMaximumWidth(70);
@@ -726,9 +753,9 @@ void OrderWindowBase::fillLists() {
     const bool pricesEditable = signInState().priceEditable == QStringLiteral("可以");
     cartGrid_->setColumns(
         {GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), CellKind::Integer).hidden(),
-         GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 170)
+         GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 230)
              .withFooter(ColumnFooter::text(QStringLiteral("合计"))),
-         GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 130)
+         GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 190)
              .editableInGrid()
              .withPickList(TasteChoice::names(db_)),
          GridColumn(QStringLiteral("数量"), QStringLiteral("数量"), CellKind::Integer, 56)
