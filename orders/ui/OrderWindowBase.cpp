@@ -435,6 +435,11 @@ QWidget* OrderWindowBase::buildItems() {
     items_ = new QListWidget(box);
     items_->setObjectName(QStringLiteral("菜品列表"));
     items_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A menu of thousands of items: every entry is as large as the next, so the list lays them out
+    // without measuring each one.
+    items_->setUniformItemSizes(true);
+    items_->setLayoutMode(QListView::Batched);
+    items_->setBatchSize(200);
     items_->installEventFilter(this);
     search_->installEventFilter(this);
     h->addWidget(categories_);
@@ -772,7 +777,13 @@ void OrderWindowBase::fillLists() {
          GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), CellKind::Money, 80)
              .withFooter(ColumnFooter::sum()),
          GridColumn(QStringLiteral("提成"), QStringLiteral("提成"), CellKind::Number, 50)});
-    categories_->setCurrentRow(0);
+    // The item list of a large menu follows once the caller's panel is on the screen: the operator
+    // greets the caller first. A search typed in between keeps its own list.
+    QTimer::singleShot(0, this, [this] {
+        if (search_->text().isEmpty() && items_->count() == 0) {
+            categories_->setCurrentRow(0);
+        }
+    });
 }
 
 // ---- the customer panel ----
