@@ -129,4 +129,22 @@ bool StationOptions::combinedDishAtHigherPrice() const {
     return text(QStringLiteral("双拼价格")) == QStringLiteral("最高");
 }
 
+bool StationOptions::itemIcons() const {
+    return text(kIconViewSection) != QStringLiteral("列表");
+}
+
+QString StationOptions::iconViewWord(bool icons) {
+    return icons ? QStringLiteral("大图标") : QStringLiteral("列表");
+}
+
+bool StationOptions::singleClickOrdering() const {
+    return text(QStringLiteral("点菜方式")) == QStringLiteral("单击");
+}
+
+int StationOptions::defaultDeliveryMinutes() const {
+    bool ok = false;
+    const int minutes = text(QStringLiteral("默认送餐分钟")).trimmed().toInt(&ok);
+    return ok && minutes >= 0 ? minutes : 0;
+}
+
 }  // namespace lanze

@@ -84,6 +84,15 @@ class StationOptions {
     bool combinedDishAtHigherPrice() const;
 
     Tickets tickets() const;
+    // The order windows' item list: large icons ("大图标", the default) or a report list ("列表"), as
+    // 图标显示 keeps it; iconViewWord is what the list's pop-up stores back.
+    bool itemIcons() const;
+    static QString iconViewWord(bool icons);
+    static inline const QString kIconViewSection = QStringLiteral("图标显示");
+    // 点菜方式 "单击": a single click on an item adds it (otherwise a double click does).
+    bool singleClickOrdering() const;
+    // 默认送餐分钟: minutes from now to the delivery time a new order starts with (0 when not a number).
+    int defaultDeliveryMinutes() const;
 
   private:
     QString text(const QString& section) const;

@@ -23,6 +23,7 @@
 #include "customers/ui/Tqvyu_shezhi.h"
 #include "membership/ui/TFchongzhi_jilu.h"
 #include "membership/ui/TFzhanghu_chongzhi.h"
+#include "orders/ui/OrderWindowOpener.h"
 #include "orders/ui/TFkouwei_bianji.h"
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
@@ -44,8 +45,22 @@
 namespace lanze {
 
 void registerKnownWindows(WindowRegistry& windows, Database& db) {
-    windows.add(QStringLiteral("Tmain"),
-                [&windows, &db](QWidget* parent) { return new Tmain(db, windows, parent); });
+    // The main window keeps the list of open call windows: its quick-order box opens them, and once
+    // it is shown the carts of lost order windows are offered back.
+    windows.add(QStringLiteral("Tmain"), [&windows, &db](QWidget* parent) {
+        auto* main = new Tmain(db, windows, parent);
+        auto* opener = new OrderWindowOpener(db, main);
+        opener->setObjectName(QStringLiteral("OrderWindowOpener"));
+        main->setHandler(MainAction::QuickOrderByPhone, [main, opener](const CommandOrders&) {
+            opener->openQuickPhone(main->quickOrderPhone());
+        });
+        main->setHandler(MainAction::QuickOrderByCode, [main, opener](const CommandOrders&) {
+            opener->openManualCode(main->quickOrderCode());
+        });
+        QObject::connect(main, &Tmain::leftCartsOfferWanted, opener,
+                         [main, opener] { opener->offerLeftovers(main); });
+        return main;
+    });
     windows.add(QStringLiteral("Tcaozuoyuan_list"),
                 [&db](QWidget* parent) { return new Tcaozuoyuan_list(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_add"),

@@ -752,6 +752,12 @@ void Tmain::runShowSequence() {
             qWarning().noquote() << "board live refresh off:" << e.message();
         }
     }
+    // 19. the carts left by order windows lost to a crash or a power cut, once per run, after the
+    // board is in sight
+    if (!cartsOffered_) {
+        cartsOffered_ = true;
+        QTimer::singleShot(0, this, [this] { emit leftCartsOfferWanted(); });
+    }
 }
 
 void Tmain::settleTitle() {
@@ -907,6 +913,10 @@ void Tmain::setColourDisplay(bool on) {
 
 QString Tmain::quickOrderPhone() const {
     return phoneEdit_->number();
+}
+
+QString Tmain::quickOrderCode() const {
+    return codeEdit_->text();
 }
 
 QString Tmain::skinCaption() const {

@@ -93,6 +93,8 @@ class Tmain : public QMainWindow {
     // The quick-order box's number as its 开单 opens the order window, normalised (PhoneNumber); 开单
     // puts it back into the box in that form.
     QString quickOrderPhone() const;
+    // The quick-order box's manual code as typed.
+    QString quickOrderCode() const;
 
     // Commands of the operator windows.
     void openOperatorList();
@@ -128,6 +130,9 @@ class Tmain : public QMainWindow {
   signals:
     // The show sequence has come to the caller-ID devices: they start as the sign-in chose.
     void devicesStartWanted();
+    // The show sequence is through, once per run: the carts this station's lost order windows left are
+    // offered back now.
+    void leftCartsOfferWanted();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -198,6 +203,7 @@ class Tmain : public QMainWindow {
     std::optional<OperationLog> log_;
     QStringList printers_;
     QTimer birthdayTimer_;
+    bool cartsOffered_ = false;
     QTimer smsTimer_;
     StoreChangeWatcher* watcher_ = nullptr;
     bool lastRunWithFilters_ = false;

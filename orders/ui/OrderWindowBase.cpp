@@ -1,0 +1,1488 @@
+#include "orders/ui/OrderWindowBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/SignInState.h"
+#include "app/TDM.h"
+#include "app/ui/WindowRegistry.h"
+#include "board/MainWindowData.h"
+#include "core/Messages.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/Dialect.h"
+#include "core/db/Query.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/EnterMovesFocus.h"
+#include "core/ui/Guarded.h"
+#include "core/ui/PhoneBox.h"
+#include "orders/CallerGlance.h"
+#include "orders/CallerPanel.h"
+#include "orders/CartKey.h"
+#include "orders/CartStore.h"
+#include "orders/TasteChoice.h"
+#include "orders/ui/TFkouwei_bianji.h"
+#include "settings/StationOptions.h"
+#include "settings/StationSettings.h"
+
+namespace lanze {
+
+namespace {
+const QString kYes = QStringLiteral("是");
+
+QLineEdit* lineBox(QWidget* parent, const QString& caption, bool readOnly = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(caption);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QComboBox* dropDown(QWidget* parent, const QString& caption, bool editable = true) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(caption);
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const QString& name = QString()) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name.isEmpty() ? caption : name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QString quantityText(double q) {
+    return QString::number(q, 'g', 12);
+}
+}  // namespace
+
+OrderWindowBase::OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(db), traits_(std::move(traits)) {
+    setObjectName(traits_.caption);
+    setWindowTitle(traits_.caption);
+    build();
+    // The whole screen of a usual counter PC (1366 × 768), less on a smaller one.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(QSize(1366, 768).boundedTo(screen->availableGeometry().size()));
+    }
+    blink_.setInterval(200);
+    connect(&blink_, &QTimer::timeout, this,
+            [this] { blacklistMark_->setVisible(!blacklistMark_->isVisible()); });
+}
+
+OrderWindowBase::~OrderWindowBase() = default;
+
+// ---- building ----
+
+void OrderWindowBase::build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+
+    // The caller strip: the number the operator is speaking with, large, and what must not be missed.
+    auto* strip = new QHBoxLayout;
+    callerBox_ = new PhoneBox(this);
+    callerBox_->setObjectName(QStringLiteral("来电号码"));
+    callerBox_->setStyleSheet(QStringLiteral(
+        "QLineEdit { font-size: 22pt; font-weight: bold; color: #0a6b0a; background: #eef8ee; }"));
+    callerBox_->setMinimumWidth(260);
+    lookupButton_ = button(this, QStringLiteral("查询"));
+    blacklistMark_ = new QLabel(kBlacklist, this);
+    blacklistMark_->setObjectName(QStringLiteral("黑名单标记"));
+    blacklistMark_->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #c00000;"));
+    blacklistMark_->hide();
+    creditCircle_ = new QLabel(this);
+    creditCircle_->setObjectName(QStringLiteral("信用等级"));
+    creditCircle_->setFixedSize(22, 22);
+    creditCircle_->hide();
+    glanceWarning_ = new QLabel(this);
+    glanceWarning_->setObjectName(QStringLiteral("警示"));
+    glanceWarning_->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #c00000;"));
+    if (traits_.callerBox) {
+        auto* label = new QLabel(QStringLiteral("来电号码："), this);
+        label->setStyleSheet(QStringLiteral("font-size: 14pt;"));
+        strip->addWidget(label);
+        strip->addWidget(callerBox_);
+        strip->addWidget(lookupButton_);
+    } else {
+        callerBox_->hide();
+        lookupButton_->hide();
+    }
+    strip->addSpacing(16);
+    strip->addWidget(creditCircle_);
+    strip->addWidget(blacklistMark_);
+    strip->addWidget(glanceWarning_);
+    strip->addStretch(1);
+    outer->addLayout(strip);
+
+    // Upper half: the customer and the order header on the left; on the right the caller at a glance,
+    // always in sight, over the customer's pages.
+    // The upper half is as tall as the panel needs; the cart gets the rest of the screen.
+    auto* halves = new QSplitter(Qt::Vertical, this);
+    halves->setObjectName(QStringLiteral("上下分隔"));
+    halves->setChildrenCollapsible(false);
+    auto* upperHalf = new QWidget(halves);
+    auto* upper = new QHBoxLayout(upperHalf);
+    upper->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildCustomerPanel());
+    left->addWidget(buildHeader());
+    left->addStretch(1);
+    upper->addLayout(left, 3);
+    upper->addWidget(buildPages(), 2);
+    halves->addWidget(upperHalf);
+
+    // Lower half: the item list on the left, the cart with its totals on the right.
+    auto* lower = new QSplitter(Qt::Horizontal, halves);
+    lower->addWidget(buildItems());
+    lower->addWidget(buildCart());
+    lower->setStretchFactor(0, 2);
+    lower->setStretchFactor(1, 3);
+    halves->addWidget(lower);
+    halves->setStretchFactor(0, 0);
+    halves->setStretchFactor(1, 1);
+    const int panelHeight = left->sizeHint().height();
+    halves->setSizes({panelHeight, 1000});
+    outer->addWidget(halves, 1);
+    outer->addWidget(buildBottomBar());
+
+    connect(lookupButton_, &QPushButton::clicked, this, [this] { guarded([this] { phoneLookup(); }); });
+    wireFocusChain();
+}
+
+QWidget* OrderWindowBase::buildCustomerPanel() {
+    auto* box = new QGroupBox(QStringLiteral("客户资料"), this);
+    box->setObjectName(QStringLiteral("客户资料"));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* g = new QGridLayout(box);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    phone_ = lineBox(box, QStringLiteral("登记电话"));
+    type_ = dropDown(box, QStringLiteral("客户类型"));
+    region_ = dropDown(box, QStringLiteral("客户区域"));
+    name_ = lineBox(box, QStringLiteral("客户姓名"));
+    company_ = lineBox(box, QStringLiteral("客户单位"));
+    address_ = dropDown(box, QStringLiteral("工作地址"));
+    remark_ = lineBox(box, QStringLiteral("客户备注"));
+    manualCode_ = lineBox(box, QStringLiteral("手工编号"));
+    codeLookup_ = button(box, QStringLiteral("查询"), QStringLiteral("手工编号查询"));
+    qq_ = lineBox(box, QStringLiteral("QQ 号码"));
+    id_ = new QLabel(CartStore::kNoCustomer, box);
+    id_->setObjectName(QStringLiteral("客户编号"));
+    balance_ = lineBox(box, QStringLiteral("帐户余额"), true);
+    points_ = lineBox(box, QStringLiteral("可用积分"), true);
+    count_ = lineBox(box, QStringLiteral("购物次数"), true);
+    amount_ = lineBox(box, QStringLiteral("总购物金额"), true);
+    blacklisted_ = new QCheckBox(kBlacklist, box);
+    blacklisted_->setObjectName(kBlacklist);
+    dispatchRemark_ = lineBox(box, QStringLiteral("发货备注"));
+
+    int r = 0;
+    g->addWidget(caption(box, QStringLiteral("登记电话")), r, 0);
+    g->addWidget(phone_, r, 1);
+    g->addWidget(caption(box, QStringLiteral("客户姓名")), r, 2);
+    g->addWidget(name_, r, 3);
+    g->addWidget(caption(box, QStringLiteral("客户编号")), r, 4);
+    g->addWidget(id_, r, 5);
+    ++r;
+    g->addWidget(caption(box, QStringLiteral("客户类型")), r, 0);
+    g->addWidget(type_, r, 1);
+    g->addWidget(caption(box, QStringLiteral("客户区域")), r, 2);
+    g->addWidget(region_, r, 3);
+    g->addWidget(caption(box, QStringLiteral("帐户余额")), r, 4);
+    g->addWidget(balance_, r, 5);
+    ++r;
+    g->addWidget(caption(box, QStringLiteral("工作地址")), r, 0);
+    g->addWidget(address_, r, 1, 1, 3);
+    g->addWidget(caption(box, QStringLiteral("可用积分")), r, 4);
+    g->addWidget(points_, r, 5);
+    ++r;
+    // The address notice sits right under the address it is about.
+    notice_ = new QFrame(box);
+    notice_->setObjectName(QStringLiteral("地址变化"));
+    auto* n = new QHBoxLayout(notice_);
+    n->setContentsMargins(0, 0, 0, 0);
+    auto* noticeText = new QLabel(kNotice, notice_);
+    noticeText->setStyleSheet(QStringLiteral("color: #b35c00; font-weight: bold;"));
+    addAddress_ = new QRadioButton(kAddAddress, notice_);
+    addAddress_->setObjectName(kAddAddress);
+    replaceDefault_ = new QRadioButton(kReplaceDefault, notice_);
+    replaceDefault_->setObjectName(kReplaceDefault);
+    n->addWidget(noticeText);
+    n->addWidget(addAddress_);
+    n->addWidget(replaceDefault_);
+    n->addStretch(1);
+    notice_->hide();
+    g->addWidget(notice_, r, 1, 1, 3);
+    g->addWidget(caption(box, QStringLiteral("购物次数")), r, 4);
+    g->addWidget(count_, r, 5);
+    ++r;
+    g->addWidget(caption(box, QStringLiteral("客户单位")), r, 0);
+    g->addWidget(company_, r, 1);
+    g->addWidget(caption(box, QStringLiteral("客户备注")), r, 2);
+    g->addWidget(remark_, r, 3);
+    g->addWidget(caption(box, QStringLiteral("总购物金额")), r, 4);
+    g->addWidget(amount_, r, 5);
+    ++r;
+    auto* code = new QHBoxLayout;
+    code->addWidget(manualCode_);
+    code->addWidget(codeLookup_);
+    g->addWidget(caption(box, QStringLiteral("手工编号")), r, 0);
+    g->addLayout(code, r, 1);
+    g->addWidget(caption(box, QStringLiteral("QQ 号码")), r, 2);
+    g->addWidget(qq_, r, 3);
+    g->addWidget(blacklisted_, r, 5);
+    ++r;
+    g->addWidget(caption(box, QStringLiteral("发货备注")), r, 0);
+    g->addWidget(dispatchRemark_, r, 1, 1, 3);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 1);
+
+    connect(codeLookup_, &QPushButton::clicked, this, [this] { guarded([this] { manualCodeLookup(); }); });
+    connect(address_, &QComboBox::editTextChanged, this, &OrderWindowBase::addressEdited);
+    connect(region_, &QComboBox::textActivated, this, &OrderWindowBase::regionPicked);
+    connect(blacklisted_, &QCheckBox::toggled, this, &OrderWindowBase::showBlacklist);
+    return box;
+}
+
+QWidget* OrderWindowBase::buildHeader() {
+    auto* box = new QGroupBox(QStringLiteral("订单信息"), this);
+    box->setObjectName(QStringLiteral("订单信息"));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(4);
+    payment_ = dropDown(box, QStringLiteral("收款方式"));
+    payment_->addItems({kCash, kCredit, kAccountPayment});
+    staff_ = dropDown(box, QStringLiteral("工作人员"));
+    hours_ = dropDown(box, QStringLiteral("小时"), false);
+    for (int h = 0; h <= 12; ++h) {
+        hours_->addItem(QString::number(h));
+    }
+    minutes_ = dropDown(box, QStringLiteral("分钟"), false);
+    for (int m = 0; m <= 55; m += 5) {
+        minutes_->addItem(QString::number(m));
+    }
+    deliveryTime_ = new QDateTimeEdit(box);
+    deliveryTime_->setObjectName(QStringLiteral("送餐时间"));
+    deliveryTime_->setDisplayFormat(Dialect::dateTimeFormat());
+    inShop_ = new QCheckBox(QStringLiteral("店内消费"), box);
+    inShop_->setObjectName(QStringLiteral("店内消费"));
+    collectNow_ = new QCheckBox(kCollectNow, box);
+    collectNow_->setObjectName(kCollectNow);
+    textStaff_ = new QCheckBox(QStringLiteral("短信通知工作人员"), box);
+    textStaff_->setObjectName(QStringLiteral("短信通知工作人员"));
+
+    g->addWidget(caption(box, QStringLiteral("收款方式")), 0, 0);
+    g->addWidget(payment_, 0, 1);
+    g->addWidget(caption(box, QStringLiteral("工作人员")), 0, 2);
+    g->addWidget(staff_, 0, 3);
+    g->addWidget(collectNow_, 0, 4);
+    g->addWidget(inShop_, 0, 5);
+    auto* when = new QHBoxLayout;
+    when->addWidget(hours_);
+    when->addWidget(new QLabel(QStringLiteral("小时"), box));
+    when->addWidget(minutes_);
+    when->addWidget(new QLabel(QStringLiteral("分钟后"), box));
+    when->addWidget(deliveryTime_, 1);
+    g->addWidget(caption(box, QStringLiteral("送餐时间")), 1, 0);
+    g->addLayout(when, 1, 1, 1, 3);
+    g->addWidget(textStaff_, 1, 4, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    connect(payment_, &QComboBox::currentTextChanged, this, &OrderWindowBase::paymentChanged);
+    connect(collectNow_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            payment_->setCurrentText(kCash);
+        }
+    });
+    connect(hours_, &QComboBox::currentIndexChanged, this, &OrderWindowBase::updateDeliveryTime);
+    connect(minutes_, &QComboBox::currentIndexChanged, this, &OrderWindowBase::updateDeliveryTime);
+    return box;
+}
+
+QWidget* OrderWindowBase::buildPages() {
+    auto* column = new QWidget(this);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* glance = new QGroupBox(kGlancePage, column);
+    glance->setObjectName(kGlancePage);
+    auto* gl = new QHBoxLayout(glance);
+    glanceText_ = new QLabel(glance);
+    glanceText_->setObjectName(QStringLiteral("来电一览内容"));
+    glanceText_->setWordWrap(true);
+    glanceText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    glanceText_->setTextFormat(Qt::PlainText);
+    glanceText_->setMinimumHeight(92);
+    againButton_ = button(glance, QStringLiteral("再来一单"));
+    againButton_->setEnabled(false);
+    againButton_->setVisible(traits_.orderAgain);
+    gl->addWidget(glanceText_, 1);
+    gl->addWidget(againButton_, 0, Qt::AlignBottom);
+    v->addWidget(glance);
+
+    pages_ = new QTabWidget(column);
+    pages_->setObjectName(QStringLiteral("客户信息页"));
+    v->addWidget(pages_, 1);
+    // The pages take the height the customer panel leaves them; they never push the cart down.
+    column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+
+    previousGrid_ = new DataGrid(pages_);
+    previousGrid_->setObjectName(kPreviousOrderPage);
+    previousGrid_->setColumns(
+        {GridColumn(QStringLiteral("购物日期"), QStringLiteral("日期"), CellKind::Date, 84),
+         GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 110),
+         GridColumn(QStringLiteral("数量"), QStringLiteral("数量"), CellKind::Number, 44),
+         GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 80),
+         GridColumn(QStringLiteral("单价"), QStringLiteral("单价"), CellKind::Money, 56),
+         GridColumn(QStringLiteral("应付货款"), QStringLiteral("金额"), CellKind::Money, 60),
+         GridColumn(QStringLiteral("配送工"), QStringLiteral("工作人员"), CellKind::Text, 64),
+         GridColumn(QStringLiteral("收款方式"), QStringLiteral("收款方式"), CellKind::Text, 64),
+         GridColumn(QStringLiteral("送货时间"), QStringLiteral("送餐时间"), CellKind::Text, 120),
+         GridColumn(QStringLiteral("发货备注"), QStringLiteral("发货备注"), CellKind::Text, 100)});
+    previousGrid_->setFooterVisible(false);
+    pages_->addTab(previousGrid_, kPreviousOrderPage);
+
+    matchesGrid_ = new DataGrid(pages_);
+    matchesGrid_->setObjectName(kSeveralPage);
+    matchesGrid_->setColumns(
+        {GridColumn(QStringLiteral("客户姓名"), QStringLiteral("客户姓名"), CellKind::Text, 110),
+         GridColumn(QStringLiteral("联系地址"), QStringLiteral("联系地址"), CellKind::Text, 260)});
+    matchesGrid_->setFooterVisible(false);
+    if (traits_.severalCustomersPage) {
+        pages_->addTab(matchesGrid_, kSeveralPage);
+    } else {
+        matchesGrid_->hide();
+    }
+
+    historyGrid_ = new DataGrid(pages_);
+    historyGrid_->setObjectName(kHistoryPage);
+    historyGrid_->setColumns(
+        {GridColumn(QStringLiteral("单据编号"), QStringLiteral("单据编号"), CellKind::Text, 96),
+         GridColumn(QStringLiteral("购物日期"), QStringLiteral("日期"), CellKind::Date, 84),
+         GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 110),
+         GridColumn(QStringLiteral("数量"), QStringLiteral("数量"), CellKind::Number, 44)
+             .withFooter(ColumnFooter::sum()),
+         GridColumn(QStringLiteral("单价"), QStringLiteral("单价"), CellKind::Money, 56),
+         GridColumn(QStringLiteral("实付货款"), QStringLiteral("实付"), CellKind::Money, 60)
+             .withFooter(ColumnFooter::sum()),
+         GridColumn(QStringLiteral("配送工"), QStringLiteral("工作人员"), CellKind::Text, 64),
+         GridColumn(QStringLiteral("收款方式"), QStringLiteral("收款方式"), CellKind::Text, 64),
+         GridColumn(QStringLiteral("送货时间"), QStringLiteral("送餐时间"), CellKind::Text, 120),
+         GridColumn(QStringLiteral("发货备注"), QStringLiteral("发货备注"), CellKind::Text, 100),
+         GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 80)});
+    pages_->addTab(historyGrid_, kHistoryPage);
+
+    connect(againButton_, &QPushButton::clicked, this, [this] {
+        if (loaded_) {
+            orderAgain(loaded_->lastOrder);
+        }
+    });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+        if (pages_->currentWidget() == historyGrid_) {
+            guarded([this] { showHistory(); });
+        }
+    });
+    connect(matchesGrid_->view(), &QTableView::clicked, this,
+            [this](const QModelIndex& index) { guarded([this, index] { pickMatch(index.row()); }); });
+    return column;
+}
+
+QWidget* OrderWindowBase::buildItems() {
+    auto* box = new QGroupBox(QStringLiteral("菜品"), this);
+    box->setObjectName(QStringLiteral("菜品"));
+    auto* v = new QVBoxLayout(box);
+    search_ = lineBox(box, QStringLiteral("菜品搜索"));
+    search_->setPlaceholderText(MenuSearch::kSearchHint);
+    search_->setClearButtonEnabled(true);
+    v->addWidget(search_);
+    auto* h = new QHBoxLayout;
+    categories_ = new QListWidget(box);
+    categories_->setObjectName(QStringLiteral("种类"));
+    categories_->setMaximumWidth(110);
+    items_ = new QListWidget(box);
+    items_->setObjectName(QStringLiteral("菜品列表"));
+    items_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A menu of thousands of items: every entry is as large as the next, so the list lays them out
+    // without measuring each one.
+    items_->setUniformItemSizes(true);
+    items_->setLayoutMode(QListView::Batched);
+    items_->setBatchSize(200);
+    items_->installEventFilter(this);
+    search_->installEventFilter(this);
+    h->addWidget(categories_);
+    h->addWidget(items_, 1);
+    v->addLayout(h, 1);
+
+    connect(search_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { guarded([this, text] { searchItems(text); }); });
+    connect(categories_, &QListWidget::currentTextChanged, this, [this](const QString& category) {
+        if (!category.isEmpty()) {
+            guarded([this, category] { showCategory(category); });
+        }
+    });
+    connect(items_, &QListWidget::itemDoubleClicked, this, &OrderWindowBase::addSelectedItem);
+    connect(items_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (signInState().options().singleClickOrdering()) {
+            addSelectedItem(item);
+        }
+    });
+    connect(items_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("大图标显示"), this, [this] { chooseItemView(true); });
+        menu.addAction(QStringLiteral("列表显示"), this, [this] { chooseItemView(false); });
+        if (traits_.combine) {
+            menu.addSeparator();
+            menu.addAction(QStringLiteral("拼菜"), this, [this] {
+                if (QListWidgetItem* item = items_->currentItem()) {
+                    combineInto(item->data(Qt::UserRole).toLongLong());
+                }
+            });
+        }
+        menu.exec(items_->viewport()->mapToGlobal(at));
+    });
+    return box;
+}
+
+QWidget* OrderWindowBase::buildCart() {
+    auto* box = new QGroupBox(QStringLiteral("当前购物信息"), this);
+    box->setObjectName(QStringLiteral("当前购物信息"));
+    auto* v = new QVBoxLayout(box);
+
+    // The totals bar: what the caller pays, large, with the two figures that change it.
+    auto* bar = new QHBoxLayout;
+    discount_ = dropDown(box, QStringLiteral("打折"));
+    for (int d = 10; d >= 1; --d) {
+        discount_->addItem(QString::number(d));
+    }
+    discount_->setMinimumWidth(76);
+    discount_->setMaximumWidth(80);
+    roundOff_ = lineBox(box, QStringLiteral("抹零"));
+    roundOff_->setText(QStringLiteral("0"));
+    roundOff_->setMaximumWidth(70);
+    total_ = new QLabel(QStringLiteral("0"), box);
+    total_->setObjectName(QStringLiteral("折后金额"));
+    total_->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #1a3d8f;"));
+    total_->setMinimumWidth(120);
+    bar->addWidget(new QLabel(QStringLiteral("打折"), box));
+    bar->addWidget(discount_);
+    bar->addWidget(new QLabel(QStringLiteral("抹零"), box));
+    bar->addWidget(roundOff_);
+    bar->addWidget(new QLabel(QStringLiteral("折后金额"), box));
+    bar->addWidget(total_);
+    bar->addStretch(1);
+    delete_ = button(box, QStringLiteral("删除"));
+    free_ = button(box, Cart::kFree, QStringLiteral("免费按钮"));
+    tastes_ = button(box, QStringLiteral("编辑多种口味"));
+    reorder_ = button(box, QStringLiteral("按上次订单记录开启订单"));
+    reorder_->setVisible(traits_.orderAgain);
+    bar->addWidget(tastes_);
+    bar->addWidget(free_);
+    bar->addWidget(delete_);
+    v->addLayout(bar);
+
+    cartGrid_ = new DataGrid(box);
+    cartGrid_->setObjectName(QStringLiteral("已点菜单"));
+    v->addWidget(cartGrid_, 1);
+    auto* again = new QHBoxLayout;
+    again->addStretch(1);
+    again->addWidget(reorder_);
+    v->addLayout(again);
+
+    connect(discount_, &QComboBox::currentTextChanged, this,
+            [this] { guarded([this] { recomputeTotals(); }); });
+    connect(roundOff_, &QLineEdit::textChanged, this, [this] { guarded([this] { recomputeTotals(); }); });
+    connect(delete_, &QPushButton::clicked, this, &OrderWindowBase::deleteLine);
+    connect(free_, &QPushButton::clicked, this, &OrderWindowBase::toggleFree);
+    connect(tastes_, &QPushButton::clicked, this, &OrderWindowBase::editTastes);
+    connect(reorder_, &QPushButton::clicked, this, [this] {
+        if (loaded_) {
+            orderAgain(loaded_->lastOrder);
+        }
+    });
+    connect(cartGrid_, &DataGrid::currentRowChanged, this, [this] { updateFreeCaption(); });
+    connect(cartGrid_->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (cartGrid_->model()->column(index.column()).canEdit()) {
+            return;  // a double click on a cell one types into edits it
+        }
+        lineDoubleClicked(cartGrid_->model()->record(index.row()).value(QStringLiteral("ID")).toLongLong());
+    });
+    // A cell the operator changed is posted at once, through the cart's field rules.
+    connect(cartGrid_->model(), &GridModel::rowEdited, this, [this](int row) {
+        QTimer::singleShot(0, this, [this, row] {
+            GridModel* m = cartGrid_->model();
+            if (row >= m->rowCount() || !m->hasPendingEdit(row)) {
+                return;
+            }
+            const qint64 id = m->record(row).value(QStringLiteral("ID")).toLongLong();
+            const RowValues typed = m->pendingValues(row);
+            m->dropPendingEdits();
+            if (typed.contains(QStringLiteral("数量"))) {
+                editLine(id, QStringLiteral("数量"), typed.text(QStringLiteral("数量")));
+            }
+            if (typed.contains(QStringLiteral("单价"))) {
+                editLine(id, QStringLiteral("单价"), typed.money(QStringLiteral("单价")).toPlainString());
+            }
+            if (typed.contains(QStringLiteral("口味"))) {
+                editLine(id, QStringLiteral("口味"), typed.text(QStringLiteral("口味")));
+            }
+        });
+    });
+    connect(cartGrid_->model(), &GridModel::editRefused, this, [this](int, int column, const QString&) {
+        const QString field = cartGrid_->model()->column(column).field;
+        Messages::current().warning(field == QStringLiteral("单价") ? Cart::kPriceRefused
+                                                                    : Cart::kQuantityRefused);
+    });
+    cartGrid_->model()->setColourHook([this](const GridRecord& row, const GridColumn&) {
+        CellColours c;
+        if (goneLines_.contains(row.value(QStringLiteral("ID")).toLongLong())) {
+            c.background = QColor(QStringLiteral("#ffe0e0"));
+            c.foreground = QColor(QStringLiteral("#a00000"));
+            c.selectedBackground = QColor(QStringLiteral("#e8a0a0"));
+        }
+        return c;
+    });
+    return box;
+}
+
+QWidget* OrderWindowBase::buildBottomBar() {
+    auto* bar = new QWidget(this);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* keep = button(bar, QStringLiteral("保存客户资料"));
+    auto* previous = button(bar, QStringLiteral("上个客户资料"));
+    previous->setVisible(traits_.previousCustomer);
+    auto* reset = button(bar, QStringLiteral("重置为新客户"));
+    auto* copy = button(bar, QStringLiteral("复制到剪贴板"));
+    printStyle_ = dropDown(bar, QStringLiteral("打印样式"), false);
+    printStyle_->addItems(
+        {QStringLiteral("普通样式"), QStringLiteral("反馈三联单"), QStringLiteral("自定义报表")});
+    copies_ = new QSpinBox(bar);
+    copies_->setObjectName(QStringLiteral("打印份数"));
+    copies_->setRange(1, 9);
+    print_ = button(bar, QStringLiteral("打印"));
+    print_->setEnabled(false);
+    save_ = button(bar, QStringLiteral("保存订单F1"));
+    save_->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 18px;"));
+
+    // The merge question of the order save, kept in the window while the call goes on.
+    mergePanel_ = new QFrame(bar);
+    mergePanel_->setObjectName(QStringLiteral("合并提示"));
+    auto* m = new QHBoxLayout(mergePanel_);
+    m->setContentsMargins(0, 0, 0, 0);
+    auto* question = new QLabel(kMergePrompt, mergePanel_);
+    question->setStyleSheet(QStringLiteral("color: #b35c00; font-weight: bold;"));
+    m->addWidget(question);
+    auto* mergeOld = button(mergePanel_, QStringLiteral("合并客户资料"));
+    auto* mergeNew = button(mergePanel_, QStringLiteral("新建客户资料"));
+    auto* mergeLater = button(mergePanel_, QStringLiteral("暂时退出"));
+    m->addWidget(mergeOld);
+    m->addWidget(mergeNew);
+    m->addWidget(mergeLater);
+    mergePanel_->hide();
+
+    h->addWidget(keep);
+    h->addWidget(previous);
+    h->addWidget(reset);
+    h->addWidget(copy);
+    h->addWidget(mergePanel_);
+    h->addStretch(1);
+    h->addWidget(new QLabel(QStringLiteral("打印样式"), bar));
+    h->addWidget(printStyle_);
+    h->addWidget(new QLabel(QStringLiteral("份数"), bar));
+    h->addWidget(copies_);
+    h->addWidget(print_);
+    h->addWidget(save_);
+
+    connect(keep, &QPushButton::clicked, this, [this] { guarded([this] { saveCustomer(); }); });
+    connect(previous, &QPushButton::clicked, this, [this] { guarded([this] { loadPreviousCustomer(); }); });
+    connect(reset, &QPushButton::clicked, this, &OrderWindowBase::resetToNewCustomer);
+    connect(copy, &QPushButton::clicked, this, [this] { guarded([this] { copyToClipboard(); }); });
+    connect(save_, &QPushButton::clicked, this, [this] { saveOrder(); });
+    connect(mergeLater, &QPushButton::clicked, mergePanel_, &QWidget::hide);
+    connect(mergeOld, &QPushButton::clicked, this, [this] { saveOrder(); });
+    connect(mergeNew, &QPushButton::clicked, this, [this] { saveOrder(); });
+    return bar;
+}
+
+void OrderWindowBase::wireFocusChain() {
+    // Enter walks the panel in the order the operator asks the caller.
+    enterMovesFocus(type_, region_);
+    enterMovesFocus(region_, name_);
+    enterMovesFocus(name_, company_);
+    enterMovesFocus(company_, address_);
+    enterMovesFocus(address_, remark_);
+    enterMovesFocus(remark_, manualCode_);
+    enterMovesFocus(manualCode_, qq_);
+    enterMovesFocus(qq_, dispatchRemark_);
+    enterMovesFocus(dispatchRemark_, payment_);
+    enterMovesFocus(payment_, staff_);
+    enterMovesFocus(staff_, search_);
+    enterMovesFocus(balance_, address_);
+    enterMovesFocus(points_, payment_);
+    enterMovesFocus(hours_, minutes_);
+    enterMovesFocus(minutes_, deliveryTime_);
+    enterMovesFocus(deliveryTime_, staff_);
+    callerBox_->installEventFilter(this);
+}
+
+// ---- showing ----
+
+void OrderWindowBase::setCallerNumber(const QString& number) {
+    callerNumber_ = number;
+    callerBox_->setText(number);
+    phone_->setText(number);
+}
+
+void OrderWindowBase::setManualCode(const QString& code) {
+    manualCode_->setText(code);
+}
+
+void OrderWindowBase::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!initialised_) {
+        guarded([this] { initialise(); });
+    }
+}
+
+void OrderWindowBase::initialise() {
+    if (initialised_) {
+        return;
+    }
+    const SignInState& state = signInState();
+    const StationOptions options = state.options();
+    const QDateTime now = QDateTime::currentDateTime();
+    // The cart first: every line the operator adds belongs to this key.
+    if (!adoptKey_.isEmpty()) {
+        cartKey_ = adoptKey_;
+    } else {
+        cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_);
+    }
+    initialised_ = true;
+    callTime_ = now;
+    mergePanel_->hide();
+    callerBox_->setText(callerNumber_);
+
+    // A station that does not dispatch saves every order as dispatched.
+    const bool dispatch = options.dispatchUsed();
+    inShop_->setChecked(!dispatch);
+    inShop_->setVisible(dispatch);
+    copies_->setValue(options.tickets().copies);
+
+    rights_ = OrderRights::of(state.rights);
+    discount_->setEnabled(rights_.discount);
+    roundOff_->setEnabled(rights_.roundOff);
+    free_->setEnabled(rights_.freeItem);
+
+    const StationOptions::DayPartBoundaries parts = options.dayPartBoundaries();
+    opening_ = OrderOpening::at(db_, now, parts.noonBoundary, parts.eveningBoundary, parts.extensionHours);
+    const QString style = MainWindowData::printStyle(db_);
+    if (!style.isEmpty()) {
+        printStyle_->setCurrentText(style);
+    }
+    orderResult_.clear();
+    pages_->setCurrentIndex(0);
+    fillLists();
+    minutes_->setCurrentText(QString::number(options.defaultDeliveryMinutes() / 5 * 5));
+    updateDeliveryTime();
+    setItemIcons(options.itemIcons());
+    setDiscount(opening_.periodRate);
+    setWindowTitle((openerCaption_.isEmpty() ? traits_.caption : openerCaption_) + opening_.captionSuffix());
+    refreshCart();
+    search_->setFocus();
+}
+
+void OrderWindowBase::fillLists() {
+    staff_->clear();
+    {
+        Query q(db_, QStringLiteral("select 姓名 from 员工列表"));
+        q.exec();
+        while (q.next()) {
+            staff_->addItem(q.text(QStringLiteral("姓名")));
+        }
+        staff_->setCurrentIndex(-1);
+    }
+    categories_->clear();
+    categories_->addItems(MenuSearch::categories(db_));
+    type_->clear();
+    {
+        Query q(db_, QStringLiteral("select 客户类型 from 客户类型"));
+        q.exec();
+        while (q.next()) {
+            type_->addItem(q.text(QStringLiteral("客户类型")));
+        }
+        type_->setCurrentIndex(-1);
+    }
+    region_->clear();
+    {
+        Query q(db_, QStringLiteral("select 区域 from 区域 order by ") +
+                         db_.dialect().displayOrder(QStringLiteral("区域")));
+        q.exec();
+        while (q.next()) {
+            region_->addItem(q.text(QStringLiteral("区域")));
+        }
+        region_->setCurrentIndex(-1);
+    }
+    const bool pricesEditable = signInState().priceEditable == QStringLiteral("可以");
+    cartGrid_->setColumns(
+        {GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), CellKind::Integer).hidden(),
+         GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 230)
+             .withFooter(ColumnFooter::text(QStringLiteral("合计"))),
+         GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 190)
+             .editableInGrid()
+             .withPickList(TasteChoice::names(db_)),
+         GridColumn(QStringLiteral("数量"), QStringLiteral("数量"), CellKind::Integer, 56)
+             .editableInGrid()
+             .withPickList({"1", "2", "3", "4", "5", "6", "7", "8", "9"})
+             .withFooter(ColumnFooter::sum()),
+         [&] {
+             GridColumn c(QStringLiteral("单价"), QStringLiteral("单价"), CellKind::Money, 70);
+             if (pricesEditable) {
+                 c.editableInGrid();
+             }
+             return c;
+         }(),
+         GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), CellKind::Money, 80)
+             .withFooter(ColumnFooter::sum()),
+         GridColumn(QStringLiteral("提成"), QStringLiteral("提成"), CellKind::Number, 50)});
+    // The item list of a large menu follows once the caller's panel is on the screen: the operator
+    // greets the caller first. A search typed in between keeps its own list.
+    QTimer::singleShot(0, this, [this] {
+        if (search_->text().isEmpty() && items_->count() == 0) {
+            categories_->setCurrentRow(0);
+        }
+    });
+}
+
+// ---- the customer panel ----
+
+QString OrderWindowBase::customerId() const {
+    return id_->text();
+}
+
+void OrderWindowBase::askCustomerList() {
+    WindowRegistry* windows = WindowRegistry::current();
+    Tkehu_list* list = windows ? windows->window<Tkehu_list>(QStringLiteral("Tkehu_list")) : nullptr;
+    if (list) {
+        list->pickFor(traits_.pickMode, this, this);
+    }
+}
+
+void OrderWindowBase::phoneLookup() {
+    const PanelLookup found =
+        CallerPanel::byPhone(db_, callerBox_->text(), signInState().areaCode, opening_.periodRate);
+    if (found.askCustomerList) {
+        askCustomerList();
+        return;
+    }
+    showLookup(found, true, true);
+}
+
+void OrderWindowBase::manualCodeLookup() {
+    const PanelLookup found = CallerPanel::byManualCode(db_, manualCode_->text().trimmed());
+    if (found.askCustomerList) {
+        askCustomerList();
+        return;
+    }
+    if (!found.customer) {
+        if (traits_.clearOnNoMatch) {
+            clearCustomer(false, false);
+        }
+        return;
+    }
+    loadCustomer(*found.customer, found.discount, true);
+    showPreviousOrder(found.customer->lastOrder);
+}
+
+void OrderWindowBase::showLookup(const PanelLookup& found, bool creditCircle, bool switchPage) {
+    if (!found.customer) {
+        if (traits_.clearOnNoMatch) {
+            clearCustomer(true, false);
+            matches_.clear();
+            previousGrid_->model()->clear();
+            setDiscount(found.discount);
+        }
+        return;
+    }
+    loadCustomer(*found.customer, found.discount, creditCircle);
+    if (traits_.severalCustomersPage && found.severalCustomers()) {
+        showMatches(found.matches);
+        if (switchPage) {
+            pages_->setCurrentWidget(matchesGrid_);
+        }
+    } else {
+        showPreviousOrder(found.customer->lastOrder);
+        if (switchPage) {
+            pages_->setCurrentWidget(previousGrid_);
+        }
+    }
+}
+
+void OrderWindowBase::loadCustomer(const PickedCustomer& c, double discount, bool creditCircle) {
+    loadingPanel_ = true;
+    loaded_ = c;
+    type_->setCurrentText(c.type);
+    region_->setCurrentText(c.region);
+    name_->setText(c.name);
+    company_->setText(c.company);
+    remark_->setText(c.remark);
+    manualCode_->setText(c.manualCode);
+    id_->setText(QString::number(c.id));
+    phone_->setText(c.phone);
+    qq_->setText(c.qq);
+    points_->setText(quantityText(c.points));
+    count_->setText(quantityText(c.purchaseCount));
+    amount_->setText(c.purchaseAmount.toString());
+    if (c.paysFromAccount()) {
+        payment_->setCurrentText(kAccountPayment);
+    }
+    balance_->setText(c.balance.toString());
+    blacklisted_->setChecked(c.blacklisted);
+    addresses_ = c.addresses;
+    address_->clear();
+    address_->addItems(addresses_);
+    address_->setCurrentText(c.address);
+    notice_->hide();
+    loadingPanel_ = false;
+    if (creditCircle) {
+        showCredit(c.creditLevel);
+    }
+    setDiscount(discount);
+    CartStore::setCustomer(db_, cartKey_, QString::number(c.id));
+    showGlance();
+}
+
+void OrderWindowBase::clearCustomer(bool keepPhone, bool keepAddress) {
+    loadingPanel_ = true;
+    loaded_.reset();
+    id_->setText(CartStore::kNoCustomer);
+    type_->setCurrentIndex(-1);
+    type_->setEditText(QString());
+    name_->clear();
+    region_->setCurrentIndex(-1);
+    region_->setEditText(QString());
+    company_->clear();
+    manualCode_->clear();
+    remark_->clear();
+    dispatchRemark_->clear();
+    qq_->clear();
+    points_->clear();
+    blacklisted_->setChecked(false);
+    if (!keepPhone) {
+        phone_->clear();
+    }
+    if (!keepAddress) {
+        address_->clear();
+        address_->setEditText(QString());
+    }
+    addresses_.clear();
+    notice_->hide();
+    creditCircle_->hide();
+    loadingPanel_ = false;
+    againButton_->setEnabled(false);
+    glanceText_->setText(QStringLiteral("新客户"));
+    glanceWarning_->clear();
+    guarded([this] { CartStore::setCustomer(db_, cartKey_, CartStore::kNoCustomer); });
+}
+
+void OrderWindowBase::showCredit(const QString& level) {
+    if (level.isEmpty()) {
+        creditCircle_->hide();
+        return;
+    }
+    const QString colour = CustomerPick::creditColour(level);
+    creditCircle_->setStyleSheet(QStringLiteral("border-radius: 11px; background: %1;")
+                                     .arg(colour.isEmpty() ? QStringLiteral("gray") : colour));
+    creditCircle_->setToolTip(CustomerPick::creditHint(level));
+    creditCircle_->show();
+}
+
+void OrderWindowBase::showBlacklist(bool on) {
+    if (on) {
+        blacklistMark_->show();
+        blink_.start();
+    } else {
+        blink_.stop();
+        blacklistMark_->hide();
+    }
+}
+
+void OrderWindowBase::showGlance() {
+    if (!loaded_) {
+        return;
+    }
+    const CallerGlance g = CallerGlance::of(db_, *loaded_, QDate::currentDate());
+    QStringList lines;
+    if (g.lastOrder.isEmpty()) {
+        lines << QStringLiteral("还没有订过餐");
+    } else {
+        lines << QStringLiteral("上次订单：%1  %2元  %3")
+                     .arg(g.lastDate.toString(QStringLiteral("yyyy-MM-dd")), g.lastAmount.toString(),
+                          g.lastWorker);
+        lines << QStringLiteral("　") + g.lastItems.join(QStringLiteral("，"));
+        if (g.daysSinceLast) {
+            lines << QStringLiteral("距今 %1 天").arg(*g.daysSinceLast);
+        }
+        lines << QStringLiteral("共 %1 单，平均 %2 元").arg(g.orders).arg(g.averageAmount.toString());
+        QStringList favourites;
+        for (const CallerGlance::Favourite& f : g.favourites) {
+            favourites << f.item + QStringLiteral("×") + quantityText(f.quantity);
+        }
+        if (!favourites.isEmpty()) {
+            lines << QStringLiteral("常点：") + favourites.join(QStringLiteral("，"));
+        }
+        if (!g.lastDeliveryWorker.isEmpty()) {
+            lines << QStringLiteral("上次送餐：") + g.lastDeliveryWorker;
+        }
+    }
+    glanceText_->setText(lines.join(QLatin1Char('\n')));
+    glanceWarning_->setText(g.warning());
+    againButton_->setEnabled(!g.lastOrder.isEmpty());
+}
+
+void OrderWindowBase::showPreviousOrder(const QString& orderNumber) {
+    if (orderNumber.isEmpty()) {
+        previousGrid_->model()->clear();
+        return;
+    }
+    previousGrid_->setQuery(CallerPanel::orderLines(db_, orderNumber));
+}
+
+void OrderWindowBase::showMatches(const std::vector<CustomerMatch>& matches) {
+    matches_ = matches;
+    QStringList ids;
+    for (const CustomerMatch& m : matches) {
+        ids << QString::number(m.id);  // numbers read from the table, never typed text
+    }
+    matchesGrid_->setQuery(
+        Query(db_, QStringLiteral("select id,客户姓名,联系地址 from 客户资料 where id in (%1) order by id")
+                       .arg(ids.join(','))));
+}
+
+void OrderWindowBase::pickMatch(int row) {
+    if (row < 0 || row >= int(matches_.size())) {
+        return;
+    }
+    const PanelLookup found = CallerPanel::byId(db_, matches_[size_t(row)].id);
+    if (found.customer) {
+        loadCustomer(*found.customer, found.discount, false);
+    }
+}
+
+void OrderWindowBase::loadCustomerById(qint64 id) {
+    const std::optional<PickedCustomer> c = CustomerPick::read(db_, id);
+    if (!c) {
+        return;
+    }
+    const double rate = traits_.lowerRateOnLookup
+                            ? CustomerPick::discountFor(CustomerPick::kCall, c->typeRate, opening_.periodRate)
+                            : c->typeRate.value_or(10);
+    loadCustomer(*c, rate, true);
+    showPreviousOrder(c->lastOrder);
+}
+
+void OrderWindowBase::showHistory() {
+    if (!loaded_) {
+        historyGrid_->model()->clear();
+        return;
+    }
+    historyGrid_->setQuery(CallerPanel::history(db_, loaded_->id));
+}
+
+void OrderWindowBase::loadPreviousCustomer() {
+    const PanelLookup found = CallerPanel::previousCustomer(db_, opening_.periodRate);
+    if (found.customer) {
+        loadCustomer(*found.customer, found.discount, true);
+        showPreviousOrder(found.customer->lastOrder);
+    }
+}
+
+void OrderWindowBase::resetToNewCustomer() {
+    clearCustomer(traits_.resetKeepsPhone, true);
+}
+
+void OrderWindowBase::takeCustomer(const QString& mode, const PickedCustomer& customer) {
+    guarded([&] {
+        loadCustomer(customer,
+                     CustomerPick::discountFor(mode, customer.typeRate, discount_->currentText().toDouble()),
+                     true);
+        showPreviousOrder(customer.lastOrder);
+        raise();
+        activateWindow();
+    });
+}
+
+void OrderWindowBase::addressEdited(const QString& text) {
+    if (loadingPanel_ || addresses_.isEmpty()) {
+        return;
+    }
+    if (CallerPanel::addressChanged(addresses_, text)) {
+        if (!notice_->isVisible()) {
+            addAddress_->setChecked(true);
+        }
+        notice_->show();
+    } else {
+        notice_->hide();
+    }
+}
+
+void OrderWindowBase::regionPicked(const QString& region) {
+    if (loadingPanel_) {
+        return;
+    }
+    address_->setEditText(CallerPanel::withRegion(
+        address_->currentText(), region, customerId() == CartStore::kNoCustomer, !notice_->isHidden()));
+}
+
+AddressChange OrderWindowBase::addressChoice() const {
+    if (notice_->isHidden()) {
+        return AddressChange::None;
+    }
+    return replaceDefault_->isChecked() ? AddressChange::ReplaceDefault : AddressChange::AddAddress;
+}
+
+PanelCustomer OrderWindowBase::panelValues() const {
+    PanelCustomer p;
+    p.id = customerId();
+    p.name = name_->text();
+    p.phone = phone_->text();
+    p.address = address_->currentText();
+    p.type = type_->currentText();
+    p.company = company_->text();
+    p.region = region_->currentText();
+    p.remark = remark_->text();
+    p.blacklisted = blacklisted_->isChecked();
+    return p;
+}
+
+void OrderWindowBase::saveCustomer() {
+    const PanelCustomer values = panelValues();
+    CallerPanel::SaveResult r = CallerPanel::save(db_, values, addressChoice());
+    if (r.mergeWith) {
+        if (!Messages::current().confirm(CallerPanel::kMergeQuestion)) {
+            return;
+        }
+        r = CallerPanel::merge(db_, values, *r.mergeWith);
+    }
+    loadingPanel_ = true;
+    id_->setText(QString::number(r.customerId));
+    phone_->setText(r.phone);
+    addresses_ = r.addresses;
+    const QString typed = address_->currentText();
+    address_->clear();
+    address_->addItems(addresses_);
+    address_->setEditText(typed);
+    notice_->hide();
+    loadingPanel_ = false;
+    CartStore::setCustomer(db_, cartKey_, QString::number(r.customerId));
+    if (const std::optional<PickedCustomer> c = CustomerPick::read(db_, r.customerId)) {
+        loaded_ = c;
+        showGlance();
+    }
+    Messages::current().info(CallerPanel::kSaved);
+}
+
+void OrderWindowBase::paymentChanged(const QString& method) {
+    // Paying from the account is collected by the order itself: "直接收款" does not apply.
+    if (method == kAccountPayment) {
+        collectNow_->setChecked(false);
+        collectNow_->setEnabled(false);
+    } else {
+        collectNow_->setEnabled(true);
+    }
+}
+
+void OrderWindowBase::updateDeliveryTime() {
+    const int minutes = hours_->currentText().toInt() * 60 + minutes_->currentText().toInt();
+    deliveryTime_->setDateTime(QDateTime::currentDateTime().addSecs(qint64(minutes) * 60));
+}
+
+void OrderWindowBase::setDiscount(double rate) {
+    discount_->setCurrentText(OrderOpening::rateText(rate));
+}
+
+// ---- the item list ----
+
+void OrderWindowBase::fillItems(const std::vector<MenuEntry>& entries) {
+    items_->clear();
+    for (const MenuEntry& e : entries) {
+        auto* item = new QListWidgetItem(e.caption(), items_);
+        item->setData(Qt::UserRole, e.id);
+        item->setToolTip(QStringLiteral("%1元  库存 %2").arg(e.price.toString(), quantityText(e.stock)));
+    }
+}
+
+void OrderWindowBase::searchItems(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        showCategory(categories_->currentItem() ? categories_->currentItem()->text() : MenuSearch::kAll);
+        return;
+    }
+    fillItems(MenuSearch::search(db_, text.trimmed()));
+}
+
+void OrderWindowBase::showCategory(const QString& category) {
+    fillItems(MenuSearch::category(db_, category));
+}
+
+void OrderWindowBase::setItemIcons(bool icons) {
+    if (icons) {
+        items_->setViewMode(QListView::IconMode);
+        items_->setGridSize(QSize(118, 46));
+        items_->setWordWrap(true);
+        items_->setResizeMode(QListView::Adjust);
+        items_->setMovement(QListView::Static);
+    } else {
+        items_->setViewMode(QListView::ListMode);
+        items_->setGridSize(QSize());
+    }
+}
+
+void OrderWindowBase::chooseItemView(bool icons) {
+    setItemIcons(icons);
+    // The choice stays with the station: the next order window opens the same way.
+    SignInState& state = signInState();
+    const QString word = StationOptions::iconViewWord(icons);
+    state.station.insert(StationOptions::kIconViewSection, word);
+    if (TDM* dm = TDM::instance()) {
+        QString error;
+        if (!StationSettings(dm->storeDir()).write(StationOptions::kIconViewSection, word, &error)) {
+            Messages::current().error(error);
+        }
+    }
+}
+
+void OrderWindowBase::addSelectedItem(QListWidgetItem* item) {
+    if (item) {
+        addItem(item->data(Qt::UserRole).toLongLong());
+    }
+}
+
+// ---- the cart ----
+
+Cart OrderWindowBase::cart() const {
+    return Cart(db_, cartKey_);
+}
+
+qint64 OrderWindowBase::currentLineId() const {
+    const int row = cartGrid_->currentRow();
+    if (row < 0) {
+        return 0;
+    }
+    return cartGrid_->model()->record(row).value(QStringLiteral("ID")).toLongLong();
+}
+
+void OrderWindowBase::setCurrentLine(qint64 lineId) {
+    GridModel* m = cartGrid_->model();
+    m->fetchAll();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->record(r).value(QStringLiteral("ID")).toLongLong() == lineId) {
+            cartGrid_->view()->selectRow(r);
+            cartGrid_->view()->setCurrentIndex(m->index(r, 1));
+            break;
+        }
+    }
+    updateFreeCaption();
+}
+
+void OrderWindowBase::refreshCart() {
+    const qint64 keep = currentLineId();
+    Query q(db_,
+            QStringLiteral("select ID,产品名称,口味,数量,单价,应付货款,提成 from 销售临时表 where 时间=:时间 "
+                           "order by ID"));
+    q.bindText(QStringLiteral("时间"), cartKey_);
+    cartGrid_->setQuery(std::move(q));
+    if (keep) {
+        setCurrentLine(keep);
+    }
+    recomputeTotals();
+    updateFreeCaption();
+}
+
+void OrderWindowBase::recomputeTotals() {
+    if (!initialised_) {
+        return;
+    }
+    if (discount_->currentText().trimmed().isEmpty()) {
+        discount_->setCurrentText(CartTotals::kFullPrice);
+        return;  // the change comes back here
+    }
+    QString roundOff = roundOff_->text();
+    if (roundOff.trimmed().isEmpty() && traits_.emptyRoundOffBecomesZero) {
+        roundOff_->setText(QStringLiteral("0"));
+        return;
+    }
+    if (!traits_.roundOffDashRule && roundOff.trimmed() == QStringLiteral("-")) {
+        roundOff = QStringLiteral("x");  // read as a number, which a lone "-" is not
+    }
+    totals_ = CartTotals::compute(db_, cartKey_, discount_->currentText(), roundOff,
+                                  signInState().options().totalPrecision());
+    if (totals_.ok()) {
+        total_->setText(totals_.shown);
+        total_->setToolTip(QString());
+        total_->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #1a3d8f;"));
+    } else {
+        // A figure being typed is no number yet: the total says so without a box.
+        total_->setText(totals_.refusal);
+        total_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: #c00000;"));
+    }
+}
+
+void OrderWindowBase::updateFreeCaption() {
+    const qint64 id = currentLineId();
+    std::optional<CartLine> line;
+    if (id) {
+        guarded([&] { line = cart().line(id); });
+    }
+    free_->setText(line ? Cart::freeCaption(*line) : Cart::kFree);
+}
+
+void OrderWindowBase::addItem(qint64 menuId) {
+    guarded([&] {
+        const std::optional<qint64> line = cart().addItem(menuId);
+        if (!line) {
+            Messages::current().warning(Cart::kNoSuchItem);
+            return;
+        }
+        refreshCart();
+        setCurrentLine(*line);
+    });
+    search_->setFocus();
+    search_->selectAll();
+}
+
+void OrderWindowBase::combineInto(qint64 menuId) {
+    const qint64 id = currentLineId();
+    if (!id) {
+        return;
+    }
+    guarded([&] {
+        const QString refusal =
+            cart().combine(id, menuId,
+                           signInState().options().combinedDishAtHigherPrice() ? CombinedPrice::Higher
+                                                                               : CombinedPrice::Mean);
+        if (!refusal.isEmpty()) {
+            Messages::current().warning(refusal);
+        }
+        refreshCart();
+    });
+}
+
+bool OrderWindowBase::editLine(qint64 lineId, const QString& field, const QString& text) {
+    QString refusal;
+    guarded([&] {
+        Cart c = cart();
+        if (field == QStringLiteral("数量")) {
+            refusal = c.setQuantity(lineId, text);
+        } else if (field == QStringLiteral("单价")) {
+            refusal = c.setPrice(lineId, text);
+        } else {
+            refusal = c.setTaste(lineId, text);
+        }
+        if (!refusal.isEmpty()) {
+            Messages::current().warning(refusal);
+        }
+        refreshCart();
+    });
+    return refusal.isEmpty();
+}
+
+void OrderWindowBase::editTastes() {
+    const qint64 id = currentLineId();
+    if (!id) {
+        return;
+    }
+    guarded([&] {
+        const std::optional<CartLine> line = cart().line(id);
+        if (!line) {
+            return;
+        }
+        TFkouwei_bianji editor(db_, this);
+        editor.setLine(line->taste, line->basePrice, line->price);
+        editor.exec();
+        cart().setTastes(id, editor.result(), editor.currentPrice());
+        refreshCart();
+    });
+}
+
+void OrderWindowBase::toggleFree() {
+    const qint64 id = currentLineId();
+    if (!id || !rights_.freeItem) {
+        return;
+    }
+    guarded([&] {
+        cart().toggleFree(id);
+        refreshCart();
+    });
+}
+
+void OrderWindowBase::deleteLine() {
+    const qint64 id = currentLineId();
+    if (!id) {
+        return;
+    }
+    guarded([&] {
+        cart().remove(id);
+        goneLines_.remove(id);
+        refreshCart();
+    });
+}
+
+void OrderWindowBase::lineDoubleClicked(qint64 lineId) {
+    if (!traits_.doubleClickDecrements || !lineId) {
+        return;
+    }
+    guarded([&] {
+        cart().decrement(lineId);
+        refreshCart();
+    });
+}
+
+void OrderWindowBase::orderAgain(const QString& orderNumber) {
+    if (orderNumber.isEmpty()) {
+        return;
+    }
+    guarded([&] {
+        const std::vector<Cart::GoneItem> gone = cart().orderAgain(orderNumber);
+        QStringList names;
+        for (const Cart::GoneItem& g : gone) {
+            goneLines_.insert(g.lineId);
+            names << g.name;
+        }
+        refreshCart();
+        if (!names.isEmpty()) {
+            Messages::current().warning(Cart::kNoSuchItem + QStringLiteral("：") +
+                                        names.join(QStringLiteral("，")));
+        }
+    });
+}
+
+void OrderWindowBase::copyToClipboard() {
+    recomputeTotals();
+    const QString text =
+        CartTotals::summary(name_->text(), phone_->text(), address_->currentText(), cart().lines(),
+                            totals_.shown, deliveryTime_->dateTime().toString(Dialect::dateTimeFormat()),
+                            staff_->currentText(), traits_.clipboardWithDelivery);
+    QGuiApplication::clipboard()->setText(text);
+    Messages::current().info(CartTotals::kCopied);
+}
+
+// ---- the order ----
+
+OrderDraft OrderWindowBase::draft() const {
+    OrderDraft d;
+    d.cartKey = cartKey_;
+    d.customer = panelValues();
+    d.manualCode = manualCode_->text();
+    d.qq = qq_->text();
+    d.addressChange = addressChoice();
+    d.balanceText = balance_->text();
+    d.pointsText = points_->text();
+    d.purchaseTotalText = amount_->text();
+    d.paymentMethod = payment_->currentText();
+    d.staff = staff_->currentText();
+    d.deliveryTime = deliveryTime_->dateTime();
+    d.dispatchRemark = dispatchRemark_->text();
+    d.consumedInShop = inShop_->isChecked();
+    d.collectNow = collectNow_->isChecked();
+    d.textStaff = textStaff_->isChecked();
+    d.discountText = discount_->currentText();
+    d.roundOffText = roundOff_->text();
+    d.mealPeriod = opening_.mealPeriod;
+    d.openingMode = traits_.openingMode;
+    d.recordingFile = recordingFile_;
+    d.orderType = traits_.orderType;
+    return d;
+}
+
+void OrderWindowBase::saveOrder() {
+    // The order save takes the draft; until it is wired here the button says it is not open yet.
+    const OrderDraft d = draft();
+    Q_UNUSED(d);
+    Messages::current().info(kNotOpenSave);
+}
+
+// ---- keys and closing ----
+
+void OrderWindowBase::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        saveOrder();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool OrderWindowBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() == Qt::Key_F1) {
+            saveOrder();
+            return true;
+        }
+        if (enter && watched == callerBox_) {
+            guarded([this] { phoneLookup(); });
+            type_->setFocus();
+            return true;
+        }
+        if (enter && watched == search_) {
+            // Enter in the search box goes to the first item, so that a second Enter adds it.
+            items_->setFocus();
+            if (items_->count() > 0) {
+                items_->setCurrentRow(0);
+            }
+            return true;
+        }
+        if (enter && watched == items_) {
+            addSelectedItem(items_->currentItem());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OrderWindowBase::closeEvent(QCloseEvent* event) {
+    if (initialised_) {
+        guarded([this] { CartStore::discard(db_, CartKey::thisStation(), cartKey_); });
+    }
+    closed();
+    emit closing(cartKey_);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace lanze

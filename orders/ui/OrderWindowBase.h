@@ -1,0 +1,275 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+#include "customers/CustomerPick.h"
+#include "customers/ui/Tkehu_list.h"
+#include "orders/Cart.h"
+#include "orders/CartTotals.h"
+#include "orders/MenuSearch.h"
+#include "orders/OrderDraft.h"
+#include "orders/OrderOpening.h"
+#include "orders/OrderRights.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace lanze {
+
+class DataGrid;
+class Database;
+class PhoneBox;
+struct CallerGlance;
+
+// How one order window differs from the telephone window in what the shared window does. Each order
+// window hands its own to the base; everything not named here is the same in all of them.
+struct OrderWindowTraits {
+    QString caption = QStringLiteral("来电订餐");  // the designed caption
+    QString pickMode = CustomerPick::kCall;        // the customer list's pick mode for this window
+    QString openingMode = QStringLiteral("快速开单");
+    QString orderType = QStringLiteral("外卖");
+    bool callerBox = true;                  // the large caller box at the top (the call window only)
+    bool lowerRateOnLookup = true;          // lookup: lower of type and period rate; else the type's alone
+    bool severalCustomersPage = true;       // only the call window lists several customers of one number
+    bool clearOnNoMatch = true;             // a lookup finding nobody makes a new customer; else keeps all
+    bool resetKeepsPhone = true;            // "重置为新客户" keeps the phone
+    bool doubleClickDecrements = true;      // the cart's double click lowers the quantity by one
+    bool roundOffDashRule = true;           // an empty or "-" round-off counts 0; else only empty does
+    bool emptyRoundOffBecomesZero = false;  // the window itself writes "0" into an empty round-off box
+    bool clipboardWithDelivery = true;      // the clipboard summary carries delivery time and staff
+    bool previousCustomer = true;           // "上个客户资料"
+    bool orderAgain = true;                 // "按上次订单记录开启订单" and "再来一单"
+    bool combine = true;                    // "拼菜"
+};
+
+// The order window every order form is made of: the customer panel with its lookups, the order header,
+// the caller at a glance with the customer's pages, the item list and the cart with its totals bar, and
+// the bottom bar. The cart lives in the database under the window's cart key (CartStore); every figure
+// is read back from there. A window that saves or prints derives from this and overrides saveOrder().
+class OrderWindowBase : public QWidget, public CustomerPickTaking {
+    Q_OBJECT
+  public:
+    static inline const QString kNotice = QStringLiteral("订单地址发生变化：");
+    static inline const QString kAddAddress = QStringLiteral("增加新地址");
+    static inline const QString kReplaceDefault = QStringLiteral("修改默认地址");
+    static inline const QString kBlacklist = QStringLiteral("黑名单");
+    static inline const QString kAccountPayment = QStringLiteral("帐户支付");
+    static inline const QString kCash = QStringLiteral("现金");
+    static inline const QString kCredit = QStringLiteral("签单");
+    static inline const QString kCollectNow = QStringLiteral("直接收款");
+    static inline const QString kPreviousOrderPage = QStringLiteral("该客户前次点单记录");
+    static inline const QString kSeveralPage = QStringLiteral("一个电话对应多个用户");
+    static inline const QString kHistoryPage = QStringLiteral("历史信息");
+    static inline const QString kGlancePage = QStringLiteral("来电一览");
+    static inline const QString kMergePrompt =
+        QStringLiteral("客户姓名和联系地址同时存在，讲此电话合并到老客户资料并继续吗？");
+    static inline const QString kNotOpenSave = QStringLiteral("该功能尚未开放：保存订单");
+
+    OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent = nullptr);
+    ~OrderWindowBase() override;
+
+    // Before the window is first shown: the cart it takes over (a cart offered back at start-up)
+    // instead of opening a new one.
+    void adoptCart(const QString& key) { adoptKey_ = key; }
+    // The caption the opener gives ("快速手工开单：" + number, ...); empty keeps the designed one.
+    void setOpenerCaption(const QString& caption) { openerCaption_ = caption; }
+    void setCallerNumber(const QString& number);
+    void setManualCode(const QString& code);
+
+    // What the window took when it was shown (opens the cart); safe to call again.
+    void initialise();
+    const QString& cartKey() const { return cartKey_; }
+    const OrderOpening& opening() const { return opening_; }
+    Cart cart() const;
+
+    // The customer panel's lookups, as their buttons run them.
+    void phoneLookup();
+    void manualCodeLookup();
+    void loadPreviousCustomer();
+    void resetToNewCustomer();
+    // A row of the several-customers page, as a click on it loads it.
+    void pickMatch(int row);
+    // A customer by id with the window's lookup discount rule (a cart offered back with its customer).
+    void loadCustomerById(qint64 id);
+    void saveCustomer();
+    void takeCustomer(const QString& mode, const PickedCustomer& customer) override;
+    QString customerId() const;
+
+    // The cart's commands as the buttons, the item list and the grid run them. Each refreshes the grid
+    // and the totals; a refusal is said through Messages and the line stays as it was.
+    void addItem(qint64 menuId);
+    void combineInto(qint64 menuId);
+    bool editLine(qint64 lineId, const QString& field, const QString& text);
+    void editTastes();
+    void toggleFree();
+    void deleteLine();
+    void lineDoubleClicked(qint64 lineId);
+    void orderAgain(const QString& orderNumber);
+    void copyToClipboard();
+    void setCurrentLine(qint64 lineId);
+    qint64 currentLineId() const;
+    // Lines a reorder brought whose item is gone from the menu (shown marked).
+    const QSet<qint64>& goneLines() const { return goneLines_; }
+    const CartTotals& totals() const { return totals_; }
+    void recomputeTotals();
+    void searchItems(const QString& text);
+    void showCategory(const QString& category);
+    void setItemIcons(bool icons);
+    // The list's pop-up: the view, kept in the station settings.
+    void chooseItemView(bool icons);
+
+    // Everything the save takes, from the boxes as they stand.
+    OrderDraft draft() const;
+    const std::optional<PickedCustomer>& loaded() const { return loaded_; }
+    const OrderWindowTraits& traits() const { return traits_; }
+
+  signals:
+    // The window is closing: its cart is gone (the opener drops it from its list).
+    void closing(const QString& cartKey);
+
+  protected:
+    // "保存订单F1": the one place the order save is called from.
+    virtual void saveOrder();
+    // The window is closing after its cart was discarded (the call window finishes its call row).
+    virtual void closed() {}
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    Database& db_;
+    QString orderResult_;  // "订餐" once an order was saved here
+    QString orderNumber_;  // the last order saved here
+    QString recordingFile_;
+
+  private:
+    void build();
+    QWidget* buildCustomerPanel();
+    QWidget* buildHeader();
+    QWidget* buildPages();
+    QWidget* buildItems();
+    QWidget* buildCart();
+    QWidget* buildBottomBar();
+    void wireFocusChain();
+
+    void fillLists();
+    void clearCustomer(bool keepPhone, bool keepAddress);
+    void showLookup(const PanelLookup& lookup, bool creditCircle, bool switchPage);
+    void loadCustomer(const PickedCustomer& c, double discount, bool creditCircle);
+    void showCredit(const QString& level);
+    void showBlacklist(bool on);
+    void showGlance();
+    void showPreviousOrder(const QString& orderNumber);
+    void showMatches(const std::vector<CustomerMatch>& matches);
+    void showHistory();
+    void addressEdited(const QString& text);
+    void regionPicked(const QString& region);
+    void paymentChanged(const QString& method);
+    void updateDeliveryTime();
+    void refreshCart();
+    void updateFreeCaption();
+    void askCustomerList();
+    PanelCustomer panelValues() const;
+    AddressChange addressChoice() const;
+    void setDiscount(double rate);
+    void addSelectedItem(QListWidgetItem* item);
+    void fillItems(const std::vector<MenuEntry>& entries);
+
+    OrderWindowTraits traits_;
+    QString adoptKey_;
+    QString openerCaption_;
+    QString callerNumber_;
+    QString cartKey_;
+    bool initialised_ = false;
+    OrderOpening opening_;
+    OrderRights rights_;
+    std::optional<PickedCustomer> loaded_;
+    std::vector<CustomerMatch> matches_;
+    QStringList addresses_;
+    QSet<qint64> goneLines_;
+    CartTotals totals_;
+    QDateTime callTime_;
+    QTimer blink_;
+    bool loadingPanel_ = false;
+
+    // The caller strip.
+    PhoneBox* callerBox_ = nullptr;
+    QPushButton* lookupButton_ = nullptr;
+    QLabel* blacklistMark_ = nullptr;
+    QLabel* creditCircle_ = nullptr;
+    QLabel* glanceWarning_ = nullptr;
+    // The customer panel.
+    QLineEdit* phone_ = nullptr;
+    QComboBox* type_ = nullptr;
+    QComboBox* region_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* company_ = nullptr;
+    QComboBox* address_ = nullptr;
+    QLineEdit* remark_ = nullptr;
+    QLineEdit* manualCode_ = nullptr;
+    QPushButton* codeLookup_ = nullptr;
+    QLineEdit* qq_ = nullptr;
+    QLabel* id_ = nullptr;
+    QLineEdit* balance_ = nullptr;
+    QLineEdit* points_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QCheckBox* blacklisted_ = nullptr;
+    QLineEdit* dispatchRemark_ = nullptr;
+    QFrame* notice_ = nullptr;
+    QRadioButton* addAddress_ = nullptr;
+    QRadioButton* replaceDefault_ = nullptr;
+    // The order header.
+    QComboBox* payment_ = nullptr;
+    QComboBox* staff_ = nullptr;
+    QComboBox* hours_ = nullptr;
+    QComboBox* minutes_ = nullptr;
+    QDateTimeEdit* deliveryTime_ = nullptr;
+    QCheckBox* inShop_ = nullptr;
+    QCheckBox* collectNow_ = nullptr;
+    QCheckBox* textStaff_ = nullptr;
+    QComboBox* printStyle_ = nullptr;
+    QSpinBox* copies_ = nullptr;
+    // The pages beside the panel.
+    QTabWidget* pages_ = nullptr;
+    QLabel* glanceText_ = nullptr;
+    QPushButton* againButton_ = nullptr;
+    DataGrid* previousGrid_ = nullptr;
+    DataGrid* matchesGrid_ = nullptr;
+    DataGrid* historyGrid_ = nullptr;
+    // The item list.
+    QLineEdit* search_ = nullptr;
+    QListWidget* categories_ = nullptr;
+    QListWidget* items_ = nullptr;
+    // The cart.
+    DataGrid* cartGrid_ = nullptr;
+    QComboBox* discount_ = nullptr;
+    QLineEdit* roundOff_ = nullptr;
+    QLabel* total_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* free_ = nullptr;
+    QPushButton* tastes_ = nullptr;
+    QPushButton* reorder_ = nullptr;
+    // The bottom bar.
+    QPushButton* print_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QFrame* mergePanel_ = nullptr;
+};
+
+}  // namespace lanze
