@@ -104,7 +104,7 @@ void Database::execute(const QString& sql) {
     }
 }
 
-void Database::beginTransaction(bool exclusive) {
+void Database::beginTransaction(bool exclusive, const QString& work) {
     if (transactionDepth_ == 0) {
         if (exclusive && dialect_.isSQLite()) {
             // Takes the write lock at once (waiting up to the busy timeout), not at the first write.
@@ -115,8 +115,10 @@ void Database::beginTransaction(bool exclusive) {
         rollbackOnly_ = false;
         if (exclusive && dialect_.isPostgres()) {
             try {
-                execute(QStringLiteral(
-                    "select pg_advisory_xact_lock(hashtext('lanze-exclusive:' || current_schema()))"));
+                // The lock's name is fixed text chosen by the program, never typed by anyone.
+                execute(
+                    QStringLiteral("select pg_advisory_xact_lock(hashtext('lanze-%1:' || current_schema()))")
+                        .arg(work.isEmpty() ? QStringLiteral("exclusive") : work));
             } catch (const DbError&) {
                 handle().rollback();
                 throw;

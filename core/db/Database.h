@@ -35,8 +35,10 @@ class Database {
 
     // Transaction bookkeeping used by Transaction; nested guards join the outermost one. An exclusive
     // transaction also keeps every other station's exclusive transaction waiting until it ends (used
-    // where two stations must not do the same work at once, such as the upgrade at start).
-    void beginTransaction(bool exclusive = false);
+    // where two stations must not do the same work at once, such as the upgrade at start). A named work
+    // keeps waiting only the stations doing that same work (on the server; the embedded engine has one
+    // write lock for the whole file, taken at the start all the same).
+    void beginTransaction(bool exclusive = false, const QString& work = QString());
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return transactionDepth_; }

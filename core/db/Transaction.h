@@ -13,6 +13,10 @@ class Transaction {
     explicit Transaction(Database& db, Lock lock = Lock::Shared) : db_(db) {
         db_.beginTransaction(lock == Lock::Exclusive);
     }
+    // Exclusive for one kind of work only: two stations doing the same work (numbering orders, say) take
+    // turns, while the server lets every other transaction, exclusive ones included, go on beside them.
+    // work is a fixed word of the program (letters, digits, '-').
+    Transaction(Database& db, const QString& work) : db_(db) { db_.beginTransaction(true, work); }
     ~Transaction() {
         if (!done_) {
             db_.rollbackTransaction();
