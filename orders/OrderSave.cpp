@@ -1,5 +1,6 @@
 #include "orders/OrderSave.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -195,8 +196,7 @@ struct Header {
     Money balanceAfter;
 };
 
-// The one order-line writer of the three save paths: a 产品销售开票 row per cart line, and the line's
-// stock taken out of the menu item and, through its recipe, of the purchase goods.
+// The one order-line writer of the three save paths: a 产品销售开票 row per cart line.
 void writeLines(Database& db, const Prepared& p, const Header& h) {
     const OrderDraft& d = p.draft;
     Query insert(
@@ -225,8 +225,6 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
     bool pointsOk = false;
     const double pointsBefore = d.pointsText.trimmed().toDouble(&pointsOk);
     const Money charged = p.totals.charged;
-    Query ingredients(db, QStringLiteral("select 配料名称,使用量 from 菜品配料表 where 菜品名称=:菜品名称"));
-
     for (const CartLine& l : p.lines) {
         insert.bindText(QStringLiteral("djbh"), h.number)
             .bindDate(QStringLiteral("gwrq"), h.businessDay)
@@ -282,18 +280,30 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
                            ? h.now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + saveTime
                            : QString());
         insert.exec();
+    }
+}
 
-        // A combined dish ("A+B") is no menu item: its line takes no item stock.
-        StockBooking::sell(db, StockTable::MenuItems, l.name, double(l.quantity), false);
+// The stock the order's lines take: each menu item by its name (a combined dish "A+B" is no menu item
+// and takes none) and, through the items' recipes, the purchase goods. Rows are booked in the order of
+// their names, so two saves locking the same rows lock them in the same order and never wait for each
+// other in a circle.
+void takeStock(Database& db, const Prepared& p) {
+    std::map<QString, double> items;
+    std::map<QString, double> goods;
+    Query ingredients(db, QStringLiteral("select 配料名称,使用量 from 菜品配料表 where 菜品名称=:菜品名称"));
+    for (const CartLine& l : p.lines) {
+        items[l.name] += double(l.quantity);
         ingredients.bindText(QStringLiteral("菜品名称"), l.name).exec();
-        std::vector<std::pair<QString, double>> used;
         while (ingredients.next()) {
-            used.emplace_back(ingredients.text(QStringLiteral("配料名称")),
-                              ingredients.number(QStringLiteral("使用量")) * double(l.quantity));
+            goods[ingredients.text(QStringLiteral("配料名称"))] +=
+                ingredients.number(QStringLiteral("使用量")) * double(l.quantity);
         }
-        for (const auto& [good, quantity] : used) {
-            StockBooking::sell(db, StockTable::Goods, good, quantity, true);
-        }
+    }
+    for (const auto& [name, quantity] : items) {
+        StockBooking::sell(db, StockTable::MenuItems, name, quantity, false);
+    }
+    for (const auto& [name, quantity] : goods) {
+        StockBooking::sell(db, StockTable::Goods, name, quantity, true);
     }
 }
 
@@ -320,11 +330,10 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
             }
         }
 
-        Transaction tx(db, kNumberingWork);
+        Transaction tx(db, Transaction::Lock::Write);
         Header h;
         h.now = now;
         h.businessDay = BusinessDay::of(now, settings.extensionHours);
-        h.number = OrderSave::nextNumber(db, h.businessDay);
         h.phone = p.draft.customer.phone;
         h.balanceAfter = p.balanceBox - p.accountPayment;
         qint64 customerId = 0;
@@ -361,12 +370,18 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
             customerId = insertCustomer(db, p, path == Path::NewAnyway);
         }
         h.customerId = QString::number(customerId);
+        takeStock(db, p);
+        CartStore::closeSaved(db, draft.cartKey);
 
+        // From the day's highest number to the commit, saves of this store take turns: the number is
+        // one past the last committed order's, never another station's too, and a save that fails
+        // leaves no gap. The work before this point waits only on the rows it changes.
+        db.takeTurn(kNumberingWork);
+        h.number = OrderSave::nextNumber(db, h.businessDay);
         writeLines(db, p, h);
         if (draft.textStaff) {
             WorkerNotice::queue(db, h.number, draft.staff);
         }
-        CartStore::closeSaved(db, draft.cartKey);
         notifyOrdersChanged(db);
         tx.commit();
 
@@ -401,22 +416,28 @@ QString OrderSave::statusOf(bool dispatched, bool paid) {
 
 QString OrderSave::nextNumber(Database& db, const QDate& businessDay) {
     const QString day = businessDay.toString(QStringLiteral("yyyyMMdd"));
-    // The longest number first: past the 9999th order of a day the counter grows a digit, and a plain
-    // text maximum would go back to the four-digit ones.
-    Query q(db,
-            QStringLiteral("select 单据编号 from 产品销售开票 where 购物日期=:gwrq and 单据编号 is not null "
-                           "order by length(单据编号) desc, 单据编号 desc limit 1"));
-    q.bindDate(QStringLiteral("gwrq"), businessDay);
-    qint64 counter = 0;
-    if (q.first()) {
-        const QString last = q.text(QStringLiteral("单据编号"));
-        bool ok = false;
-        const qint64 n = last.mid(8).toLongLong(&ok);
-        if (last.left(8) == day && ok) {
-            counter = n;
+    // The day's numbers are found by their day part through the index on the number: one step however
+    // many orders the day already has. A number of the day is never given twice, even to an order
+    // whose date was changed since.
+    Query q(db, QStringLiteral(
+                    "select max(单据编号) as m from 产品销售开票 where 单据编号>=:lo and 单据编号<=:hi"));
+    q.bindText(QStringLiteral("lo"), day + QStringLiteral("0000"))
+        .bindText(QStringLiteral("hi"), day + QStringLiteral("9999"));
+    QString last = q.first() ? q.text(QStringLiteral("m")) : QString();
+    if (last.size() == day.size() + 4 && last.endsWith(QStringLiteral("9999"))) {
+        // Past the 9999th order the counter grows a digit, and those numbers sort below "…9999" as text.
+        Query longer(db, QStringLiteral("select 单据编号 from 产品销售开票 where 单据编号 like :day and "
+                                        "length(单据编号)>:len order by length(单据编号) desc, 单据编号 desc "
+                                        "limit 1"));
+        longer.bindText(QStringLiteral("day"), day + QStringLiteral("%"))
+            .bindInteger(QStringLiteral("len"), day.size() + 4);
+        if (longer.first()) {
+            last = longer.text(QStringLiteral("单据编号"));
         }
     }
-    return day + QStringLiteral("%1").arg(counter + 1, 4, 10, QLatin1Char('0'));
+    bool ok = false;
+    const qint64 counter = last.mid(day.size()).toLongLong(&ok);
+    return day + QStringLiteral("%1").arg(ok ? counter + 1 : 1, 4, 10, QLatin1Char('0'));
 }
 
 OrderSaveOutcome OrderSave::save(Database& db, const OrderDraft& draft, const OrderSaveSettings& settings,

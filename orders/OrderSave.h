@@ -83,7 +83,8 @@ class OrderSave {
                                               const QDateTime& now = QDateTime::currentDateTime());
 
     // The next order number of a business day: its "yyyyMMdd" and a counter from "0001", one past the
-    // day's highest. The caller holds the numbering transaction. Throws DbError.
+    // highest number of that day ("…9999" is followed by "…10000"). The caller holds the numbering
+    // turn (Database::takeTurn). Throws DbError.
     static QString nextNumber(Database& db, const QDate& businessDay);
 
     // The status text of a new order from its two flags.

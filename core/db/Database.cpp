@@ -7,6 +7,7 @@
 
 #include "core/db/DbError.h"
 #include "core/db/PinyinCollation.h"
+#include "core/db/Query.h"
 #include "core/db/SqliteFunctions.h"
 
 namespace lanze {
@@ -104,7 +105,7 @@ void Database::execute(const QString& sql) {
     }
 }
 
-void Database::beginTransaction(bool exclusive, const QString& work) {
+void Database::beginTransaction(bool exclusive) {
     if (transactionDepth_ == 0) {
         if (exclusive && dialect_.isSQLite()) {
             // Takes the write lock at once (waiting up to the busy timeout), not at the first write.
@@ -115,10 +116,8 @@ void Database::beginTransaction(bool exclusive, const QString& work) {
         rollbackOnly_ = false;
         if (exclusive && dialect_.isPostgres()) {
             try {
-                // The lock's name is fixed text chosen by the program, never typed by anyone.
-                execute(
-                    QStringLiteral("select pg_advisory_xact_lock(hashtext('lanze-%1:' || current_schema()))")
-                        .arg(work.isEmpty() ? QStringLiteral("exclusive") : work));
+                execute(QStringLiteral(
+                    "select pg_advisory_xact_lock(hashtext('lanze-exclusive:' || current_schema()))"));
             } catch (const DbError&) {
                 handle().rollback();
                 throw;
@@ -128,6 +127,18 @@ void Database::beginTransaction(bool exclusive, const QString& work) {
         throw DbError(QStringLiteral("独占事务不能在另一个事务之中开始"));
     }
     ++transactionDepth_;
+}
+
+void Database::takeTurn(const QString& work) {
+    if (transactionDepth_ == 0) {
+        throw DbError(QStringLiteral("没有进行中的事务"));
+    }
+    if (dialect_.isPostgres()) {
+        Query(*this, QStringLiteral("select pg_advisory_xact_lock(hashtext('lanze-' || :work || ':' || "
+                                    "current_schema()))"))
+            .bindText(QStringLiteral("work"), work)
+            .exec();
+    }
 }
 
 void Database::commitTransaction() {

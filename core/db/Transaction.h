@@ -18,10 +18,6 @@ class Transaction {
         db_.beginTransaction(lock == Lock::Exclusive ||
                              (lock == Lock::Write && db.dialect().isSQLite() && db.transactionDepth() == 0));
     }
-    // Exclusive for one kind of work only: two stations doing the same work (numbering orders, say) take
-    // turns, while the server lets every other transaction, exclusive ones included, go on beside them.
-    // work is a fixed word of the program (letters, digits, '-').
-    Transaction(Database& db, const QString& work) : db_(db) { db_.beginTransaction(true, work); }
     ~Transaction() {
         if (!done_) {
             db_.rollbackTransaction();

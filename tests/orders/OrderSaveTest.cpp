@@ -135,7 +135,12 @@ TEST_P(OrderSaveTest, OrdersAreNumberedByBusinessDayFrom0001AndTheSmallHoursBelo
         // 00:30 with 营业延长时间 1 still belongs to the 12th.
         {QDateTime(QDate(2026, 12, 13), QTime(0, 30)), "202612120003", QDate(2026, 12, 12)},
         {QDateTime(QDate(2026, 12, 13), QTime(1, 30)), "202612130001", QDate(2026, 12, 13)},
+        // A day with 9 999 orders goes on with a longer counter, never into the next day's numbers.
+        {QDateTime(QDate(2026, 12, 14), QTime(12, 0)), "2026121410000", QDate(2026, 12, 14)},
+        {QDateTime(QDate(2026, 12, 14), QTime(12, 1)), "2026121410001", QDate(2026, 12, 14)},
     };
+    addOrder(QStringLiteral("202612149999"), id, QDate(2026, 12, 14), "1", QString(),
+             {{QStringLiteral("米饭")}});
     for (const Case& c : cases) {
         key = CartStore::open(db(), QStringLiteral("前台"), QString());
         fillCart(key);
@@ -149,7 +154,7 @@ TEST_P(OrderSaveTest, OrdersAreNumberedByBusinessDayFrom0001AndTheSmallHoursBelo
             EXPECT_EQ(q.date(QStringLiteral("购物日期")), c.day) << c.number;
             ++lines;
         }
-        EXPECT_EQ(lines, 2);
+        EXPECT_EQ(lines, 2) << c.number;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -26,31 +27,38 @@ struct BenchOrder {
     QString staff;
 };
 
-BenchOrder prepare(Database& db) {
+BenchOrder prepare(Database& db, bool topUp, int customerIndex = 0) {
     BenchOrder b;
-    Query items(db,
-                QStringLiteral("select id from 菜单表 order by case when exists (select 1 from 菜品配料表 p "
+    {
+        Query items(
+            db, QStringLiteral("select id from 菜单表 order by case when exists (select 1 from 菜品配料表 p "
                                "where p.菜品名称=菜单表.名称) then 0 else 1 end, id limit 5"));
-    items.exec();
-    while (items.next()) {
-        b.items.push_back(items.integer(QStringLiteral("id")));
-    }
-    Query c(db, QStringLiteral(
-                    "select id,客户姓名,联系电话,联系地址,客户类型 from 客户资料 order by id limit 1"));
-    if (c.first()) {
-        b.customer.id = c.text(QStringLiteral("id"));
-        b.customer.name = c.text(QStringLiteral("客户姓名"));
-        b.customer.phone = c.text(QStringLiteral("联系电话"));
-        b.customer.address = c.text(QStringLiteral("联系地址"));
-        b.customer.type = c.text(QStringLiteral("客户类型"));
+        items.exec();
+        while (items.next()) {
+            b.items.push_back(items.integer(QStringLiteral("id")));
+        }
+        Query c(
+            db,
+            QStringLiteral(
+                "select id,客户姓名,联系电话,联系地址,客户类型 from 客户资料 order by id limit 1 offset :k"));
+        c.bindInteger(QStringLiteral("k"), customerIndex);
+        if (c.first()) {
+            b.customer.id = c.text(QStringLiteral("id"));
+            b.customer.name = c.text(QStringLiteral("客户姓名"));
+            b.customer.phone = c.text(QStringLiteral("联系电话"));
+            b.customer.address = c.text(QStringLiteral("联系地址"));
+            b.customer.type = c.text(QStringLiteral("客户类型"));
+        }
+        Query w(db, QStringLiteral("select 姓名 from 员工列表 order by 姓名 limit 1"));
+        if (w.first()) {
+            b.staff = w.text(QStringLiteral("姓名"));
+        }
+    }  // a read left open would keep the embedded engine from waiting for its write lock below
+    if (topUp && !b.customer.id.isEmpty()) {
         Query(db, QStringLiteral("update 客户资料 set 帐户余额=帐户余额+:加 where id=:id"))
             .bindMoney(QStringLiteral("加"), Money::fromYuan(10000000))
-            .bindInteger(QStringLiteral("id"), c.integer(QStringLiteral("id")))
+            .bindInteger(QStringLiteral("id"), b.customer.id.toLongLong())
             .exec();
-    }
-    Query w(db, QStringLiteral("select 姓名 from 员工列表 order by 姓名 limit 1"));
-    if (w.first()) {
-        b.staff = w.text(QStringLiteral("姓名"));
     }
     return b;
 }
@@ -87,26 +95,43 @@ OrderSaveSettings benchSettings() {
 
 }  // namespace
 
-int orderSaveStation(QTextStream& out, Database& db, int count) {
-    const BenchOrder b = prepare(db);
+int orderSaveStation(QTextStream& out, Database& db, int count, qint64 startAt, int index) {
+    // Each station serves its own caller; the dishes are the same five (their stock rows are shared).
+    const BenchOrder b = prepare(db, true, index);
     const QString station = QStringLiteral("bench-%1").arg(QCoreApplication::applicationPid());
-    qint64 start = 0, end = 0;
-    int saved = 0;
+    // The carts are filled first, so that the four stations then save at the same moment.
+    std::vector<OrderDraft> drafts;
     for (int i = 0; i < count; ++i) {
-        const OrderDraft d = draftOf(db, b, station);
-        if (i == 0) {
-            start = QDateTime::currentMSecsSinceEpoch();
-        }
-        saved += OrderSave::save(db, d, benchSettings()).saved() ? 1 : 0;
-        end = QDateTime::currentMSecsSinceEpoch();
+        drafts.push_back(draftOf(db, b, station));
     }
+    const qint64 wait = startAt - QDateTime::currentMSecsSinceEpoch();
+    if (wait > 0) {
+        QThread::msleep(static_cast<unsigned long>(wait));
+    }
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    int saved = 0;
+    for (OrderDraft& d : drafts) {
+        {  // the balance box as the window would show it now
+            Query balance(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
+            balance.bindInteger(QStringLiteral("id"), b.customer.id.toLongLong());
+            balance.first();
+            d.balanceText = balance.money(QStringLiteral("帐户余额")).toPlainString();
+        }
+        const OrderSaveOutcome o = OrderSave::save(db, d, benchSettings());
+        if (o.saved()) {
+            ++saved;
+        } else {
+            QTextStream(stderr) << "未保存：" << o.message << "\n";
+        }
+    }
+    const qint64 end = QDateTime::currentMSecsSinceEpoch();
     out << start << " " << end << " " << saved << "\n";
     return saved == count ? 0 : 1;
 }
 
 void reportOrderSave(QTextStream& out, Database& db, const QString& store, const QString& program,
                      int saves) {
-    const BenchOrder b = prepare(db);
+    const BenchOrder b = prepare(db, true);
     if (b.items.size() < 5 || b.customer.id.isEmpty()) {
         out << "\n保存订单：店铺里菜品或客户不够\n";
         return;
@@ -140,10 +165,13 @@ void reportOrderSave(QTextStream& out, Database& db, const QString& store, const
 
     // Four stations at once, each its own process and connection as in a shop.
     const int each = 250;
+    // Time enough for every station to fill its carts before they all start saving.
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 20000;
     std::vector<std::unique_ptr<QProcess>> stations;
     for (int i = 0; i < 4; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(program, {store, QStringLiteral("--order-save-station"), QString::number(each)});
+        p->start(program, {store, QStringLiteral("--order-save-station"), QString::number(each),
+                           QStringLiteral("--at"), QString::number(startAt)});
         stations.push_back(std::move(p));
     }
     qint64 first = 0, last = 0;
@@ -152,8 +180,12 @@ void reportOrderSave(QTextStream& out, Database& db, const QString& store, const
         p->waitForFinished(600000);
         const QStringList parts =
             QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        const QString complaints = QString::fromUtf8(p->readAllStandardError());
+        if (complaints.contains(QStringLiteral("未保存"))) {
+            out << complaints;
+        }
         if (parts.size() != 3) {
-            out << "工作站没有做完：" << QString::fromUtf8(p->readAllStandardError()) << "\n";
+            out << "工作站没有做完：" << complaints << "\n";
             continue;
         }
         const qint64 s = parts[0].toLongLong(), e = parts[1].toLongLong();

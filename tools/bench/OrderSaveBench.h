@@ -13,8 +13,8 @@ class Database;
 // run it on a copy.
 void reportOrderSave(QTextStream& out, Database& db, const QString& store, const QString& program, int saves);
 
-// One of the four stations: saves count orders and prints "start end saved" (milliseconds since the
-// epoch) for the parent to add up.
-int orderSaveStation(QTextStream& out, Database& db, int count);
+// One of the four stations (index 1..4: its customer): fills count carts, waits for startAt (milliseconds
+// since the epoch), saves them and prints "start end saved" for the parent to add up.
+int orderSaveStation(QTextStream& out, Database& db, int count, qint64 startAt, int index);
 
 }  // namespace lanze

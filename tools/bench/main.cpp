@@ -48,6 +48,8 @@ struct Options {
     bool settlement = false;
     bool orderSave = false;
     int orderSaveStation = 0;  // > 0: this process is one of the four saving stations, saving that many
+    qint64 orderSaveAt = 0;
+    int orderSaveIndex = 0;  // when the stations start saving, milliseconds since the epoch
 };
 
 std::unique_ptr<Database> openStore(const QString& dirOrUri) {
@@ -526,6 +528,10 @@ int main(int argc, char* argv[]) {
             o.orderSave = true;
         } else if (a == QLatin1String("--order-save-station") && i + 1 < args.size()) {
             o.orderSaveStation = std::max(1, args.at(++i).toInt());
+        } else if (a == QLatin1String("--at") && i + 1 < args.size()) {
+            o.orderSaveAt = args.at(++i).toLongLong();
+        } else if (a == QLatin1String("--station") && i + 1 < args.size()) {
+            o.orderSaveIndex = args.at(++i).toInt();
         } else if (a == QLatin1String("--without-indexes")) {
             o.withoutIndexes = true;
         } else if (o.store.isEmpty() && !a.startsWith(QLatin1String("--"))) {
@@ -540,7 +546,7 @@ int main(int argc, char* argv[]) {
     try {
         auto db = openStore(o.store);
         if (o.orderSaveStation > 0) {
-            return orderSaveStation(out, *db, o.orderSaveStation);
+            return orderSaveStation(out, *db, o.orderSaveStation, o.orderSaveAt, o.orderSaveIndex);
         }
         if (db->dialect().isPostgres()) {
             db->execute(QStringLiteral("analyze"));  // as the server's own autovacuum would have done
