@@ -426,10 +426,13 @@ QString OrderSave::nextNumber(Database& db, const QDate& businessDay) {
     QString last = q.first() ? q.text(QStringLiteral("m")) : QString();
     if (last.size() == day.size() + 4 && last.endsWith(QStringLiteral("9999"))) {
         // Past the 9999th order the counter grows a digit, and those numbers sort below "…9999" as text.
-        Query longer(db, QStringLiteral("select 单据编号 from 产品销售开票 where 单据编号 like :day and "
-                                        "length(单据编号)>:len order by length(单据编号) desc, 单据编号 desc "
-                                        "limit 1"));
-        longer.bindText(QStringLiteral("day"), day + QStringLiteral("%"))
+        // The range keeps to the day's own numbers through the index ("like" would read every order).
+        Query longer(db,
+                     QStringLiteral("select 单据编号 from 产品销售开票 where 单据编号>=:lo and 单据编号<=:hi "
+                                    "and length(单据编号)>:len order by length(单据编号) desc, 单据编号 desc "
+                                    "limit 1"));
+        longer.bindText(QStringLiteral("lo"), day + QStringLiteral("10000"))
+            .bindText(QStringLiteral("hi"), day + QStringLiteral("99999999"))
             .bindInteger(QStringLiteral("len"), day.size() + 4);
         if (longer.first()) {
             last = longer.text(QStringLiteral("单据编号"));
