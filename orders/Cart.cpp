@@ -122,7 +122,7 @@ std::optional<qint64> Cart::addItem(qint64 menuId) {
     if (!item) {
         return std::nullopt;
     }
-    Transaction tx(db_);
+    Transaction tx(db_, Transaction::Lock::Write);
     Query plain(db_, QStringLiteral("select %1 from 销售临时表 where 时间=:时间 and 产品名称=:产品名称 and "
                                     "(口味=:口味 or 口味 is null) order by ID")
                          .arg(kLineColumns));
@@ -286,7 +286,7 @@ std::vector<Cart::GoneItem> Cart::orderAgain(const QString& orderNumber) {
         }
     }
     std::vector<GoneItem> gone;
-    Transaction tx(db_);
+    Transaction tx(db_, Transaction::Lock::Write);
     for (CartLine& l : stored) {
         // The values are set in the order the window sets them, so only a taste reprices the line.
         if (!l.taste.isEmpty()) {

@@ -49,6 +49,11 @@ class CartStore {
     // the key is not one of this station's carts.
     static bool discard(Database& db, const QString& station, const QString& key);
 
+    // The cart of an order being saved: header and lines go inside the save's own transaction, so that
+    // a saved order's cart is never offered back and a save that fails keeps its cart. The key is the
+    // window's own (a UUID), so no station check is needed.
+    static void closeSaved(Database& db, const QString& key);
+
     // The table and its index as an existing store gets them (also in the shipped upgrade table).
     static inline const QString kTable = QStringLiteral("购物车表头");
 };

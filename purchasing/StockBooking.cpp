@@ -67,8 +67,13 @@ void StockBooking::bookOut(Database& db, StockTable table, const QString& name, 
     book(db, table, name, quantity, amount, lineCost, false);
 }
 
-void StockBooking::book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
-                        Money lineCost, bool in) {
+bool StockBooking::sell(Database& db, StockTable table, const QString& name, double quantity,
+                        bool appendMissing) {
+    return book(db, table, name, quantity, Money(), Money(), false, Cost::OfRow, appendMissing);
+}
+
+bool StockBooking::book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                        Money lineCost, bool in, Cost cost, bool appendMissing) {
     const QString t = tableName(table);
     // The goods have no key of their own: the engine's row address names the row read, and the lock
     // taken by reading it keeps that address valid until the update.
@@ -78,6 +83,9 @@ void StockBooking::book(Database& db, StockTable table, const QString& name, dou
                         .arg(key, t, db.dialect().lockRowSuffix()));
     found.bindText(QStringLiteral("名称"), name);
     if (!found.first()) {
+        if (!appendMissing) {
+            return false;
+        }
         Query add(db, QStringLiteral("insert into %1 (名称,单位成本,当前库存,库存总额) values "
                                      "(:名称,:单位成本,:当前库存,:库存总额)")
                           .arg(t));
@@ -85,12 +93,16 @@ void StockBooking::book(Database& db, StockTable table, const QString& name, dou
         bindQuantity(add, table, in ? quantity : -quantity);
         add.bindMoney(QStringLiteral("库存总额"), in ? amount : -amount);
         add.exec();
-        return;
+        return true;
     }
     StockLevel before;
     before.quantity = readQuantity(found, table);
     before.unitCost = found.money(QStringLiteral("单位成本"));
     before.value = found.money(QStringLiteral("库存总额"));
+    if (cost == Cost::OfRow) {
+        lineCost = before.unitCost;
+        amount = before.unitCost * quantity;
+    }
     const StockLevel after =
         in ? movedIn(before, quantity, amount, lineCost) : movedOut(before, quantity, amount, lineCost);
     const QVariant row = found.value(QStringLiteral("行号"));
@@ -107,6 +119,7 @@ void StockBooking::book(Database& db, StockTable table, const QString& name, dou
         change.bindText(QStringLiteral("行号"), row.toString());
     }
     change.exec();
+    return true;
 }
 
 StockLevel StockBooking::level(Database& db, StockTable table, const QString& name) {

@@ -40,12 +40,20 @@ class StockBooking {
     static void bookOut(Database& db, StockTable table, const QString& name, double quantity, Money amount,
                         Money lineCost);
 
+    // Takes a sale out at the row's own unit cost (an order's item, or an ingredient of it): bookOut with
+    // the row's cost as the line's, so the value falls by that cost times the quantity. A name without a
+    // row is left alone (false) unless appendMissing: then a row holding minus the quantity at value 0 is
+    // appended, so that what was used shows as owed stock until a receipt makes it good.
+    static bool sell(Database& db, StockTable table, const QString& name, double quantity,
+                     bool appendMissing);
+
     // The row's level, nothing held when there is no such row or its columns are unset. Throws DbError.
     static StockLevel level(Database& db, StockTable table, const QString& name);
 
   private:
-    static void book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
-                     Money lineCost, bool in);
+    enum class Cost { OfLine, OfRow };
+    static bool book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                     Money lineCost, bool in, Cost cost = Cost::OfLine, bool appendMissing = true);
 };
 
 }  // namespace lanze

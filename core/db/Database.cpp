@@ -7,6 +7,7 @@
 
 #include "core/db/DbError.h"
 #include "core/db/PinyinCollation.h"
+#include "core/db/Query.h"
 #include "core/db/SqliteFunctions.h"
 
 namespace lanze {
@@ -126,6 +127,18 @@ void Database::beginTransaction(bool exclusive) {
         throw DbError(QStringLiteral("独占事务不能在另一个事务之中开始"));
     }
     ++transactionDepth_;
+}
+
+void Database::takeTurn(const QString& work) {
+    if (transactionDepth_ == 0) {
+        throw DbError(QStringLiteral("没有进行中的事务"));
+    }
+    if (dialect_.isPostgres()) {
+        Query(*this, QStringLiteral("select pg_advisory_xact_lock(hashtext('lanze-' || :work || ':' || "
+                                    "current_schema()))"))
+            .bindText(QStringLiteral("work"), work)
+            .exec();
+    }
 }
 
 void Database::commitTransaction() {

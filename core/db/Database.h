@@ -40,6 +40,12 @@ class Database {
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return transactionDepth_; }
+    // Inside a transaction: waits until no other station's transaction is doing the same work, and keeps
+    // it to this one until the transaction ends (numbering orders, say), while every other transaction
+    // goes on. The server takes a transaction advisory lock named after the work and the store; the
+    // embedded engine needs nothing, as long as the transaction took the file's write lock at its start
+    // (Transaction::Lock::Write or Exclusive). work is a fixed word of the program. Throws DbError.
+    void takeTurn(const QString& work);
     // Runs action once the outermost transaction has committed, or at once when none is open; a
     // rollback (or a failed commit) drops it. What a change announces to the rest of the program goes
     // here, so that a change that was undone announces nothing. The action must not throw.

@@ -75,4 +75,8 @@ void crashTrials(int trials, int maxDelayMs, const std::function<void(int, int)>
     }
 }
 
+int trialCount(int suite, int full) {
+    return qEnvironmentVariableIsSet("LANZE_FULL_TRIALS") ? full : suite;
+}
+
 }  // namespace lanze::test

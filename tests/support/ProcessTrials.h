@@ -42,4 +42,8 @@ ProcessOutcome killAfter(const ProgramRun& run, int delayMs);
 void crashTrials(int trials, int maxDelayMs, const std::function<void(int trial, int delayMs)>& trial,
                  unsigned seed = 20261212);
 
+// How many runs or trials a test makes: the suite's count, or the full one when LANZE_FULL_TRIALS is set
+// (tools/trials/full-trials.sh sets it), so that the long runs stay out of every build's test run.
+int trialCount(int suite, int full);
+
 }  // namespace lanze::test

@@ -32,6 +32,7 @@ bool takeFlag(QStringList& args, const QString& name);
 // Verbs kept in files of their own.
 int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int receiveCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int orderCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int payCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace lanze

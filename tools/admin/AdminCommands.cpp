@@ -142,6 +142,11 @@ const std::vector<AdminCommand>& adminCommands() {
          receiveCommand},
         {QStringLiteral("pay"), QStringLiteral("pay DIR|URI ORDER... [--batch] [--points-rule N]"),
          payCommand},
+        {QStringLiteral("order"),
+         QStringLiteral(
+             "order DIR|URI --items NAME[,NAME...] [--count N] [--customer ID | --new-customers PREFIX] "
+             "[--account] [--collect] [--station S]"),
+         orderCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "
                         "normal|copy1|copy2|copy3|kitchen --width 58|76 --pdf OUT [--lines N]"),

@@ -33,6 +33,7 @@
 #include "orders/MenuSearch.h"
 #include "orders/OrderOpening.h"
 #include "settlement/Payment.h"
+#include "tools/bench/OrderSaveBench.h"
 
 using namespace lanze;
 
@@ -45,6 +46,10 @@ struct Options {
     bool withoutIndexes = false;
     bool orderWindowOnly = false;
     bool settlement = false;
+    bool orderSave = false;
+    int orderSaveStation = 0;  // > 0: this process is one of the four saving stations, saving that many
+    qint64 orderSaveAt = 0;
+    int orderSaveIndex = 0;  // when the stations start saving, milliseconds since the epoch
 };
 
 std::unique_ptr<Database> openStore(const QString& dirOrUri) {
@@ -489,11 +494,12 @@ void reportSettlement(QTextStream& out, Database& db, const QDate& day, int runs
 
 int usage(QTextStream& err) {
     err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes] "
-           "[--settlement]\n"
+           "[--settlement] [--order-save]\n"
            "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
            "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n"
-           "  --settlement       另外测收款（会把以前的一些订单重新收款：请在副本上运行）\n";
+           "  --settlement       另外测收款（会把以前的一些订单重新收款：请在副本上运行）\n"
+           "  --order-save       只测保存订单（会往店铺里写订单：请在副本上运行）\n";
     return 2;
 }
 
@@ -518,6 +524,14 @@ int main(int argc, char* argv[]) {
             o.orderWindowOnly = true;
         } else if (a == QLatin1String("--settlement")) {
             o.settlement = true;
+        } else if (a == QLatin1String("--order-save")) {
+            o.orderSave = true;
+        } else if (a == QLatin1String("--order-save-station") && i + 1 < args.size()) {
+            o.orderSaveStation = std::max(1, args.at(++i).toInt());
+        } else if (a == QLatin1String("--at") && i + 1 < args.size()) {
+            o.orderSaveAt = args.at(++i).toLongLong();
+        } else if (a == QLatin1String("--station") && i + 1 < args.size()) {
+            o.orderSaveIndex = args.at(++i).toInt();
         } else if (a == QLatin1String("--without-indexes")) {
             o.withoutIndexes = true;
         } else if (o.store.isEmpty() && !a.startsWith(QLatin1String("--"))) {
@@ -531,6 +545,9 @@ int main(int argc, char* argv[]) {
     }
     try {
         auto db = openStore(o.store);
+        if (o.orderSaveStation > 0) {
+            return orderSaveStation(out, *db, o.orderSaveStation, o.orderSaveAt, o.orderSaveIndex);
+        }
         if (db->dialect().isPostgres()) {
             db->execute(QStringLiteral("analyze"));  // as the server's own autovacuum would have done
         }
@@ -550,6 +567,11 @@ int main(int argc, char* argv[]) {
         }
         out << "店铺：" << db->target().describe() << "（" << db->dialect().name() << "），订单行 " << lines
             << "，营业日 " << o.day.toString(QStringLiteral("yyyy-MM-dd")) << "\n";
+        if (o.orderSave) {
+            reportOrderSave(out, *db, o.store, QCoreApplication::applicationFilePath(),
+                            o.runs < 100 ? 200 : o.runs);
+            return 0;
+        }
         if (!o.orderWindowOnly) {
             report(out, QStringLiteral("有索引"), cases(*db, o.day), o.runs);
         }

@@ -1,0 +1,461 @@
+#include "orders/OrderSave.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "board/BusinessDay.h"
+#include "board/StoreChangeWatcher.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/Transaction.h"
+#include "customers/CustomerRecords.h"
+#include "orders/Cart.h"
+#include "orders/CartStore.h"
+#include "orders/CartTotals.h"
+#include "purchasing/StockBooking.h"
+#include "settlement/Payment.h"
+#include "settlement/WorkerNotice.h"
+
+namespace lanze {
+
+namespace {
+
+// Saves of one store number their orders one after the other: the work name of their transaction.
+const QString kNumberingWork = QStringLiteral("order-number");
+
+// Which button started the save.
+enum class Path { Order, Merge, NewAnyway };
+
+// What the checks before the transaction found, and what every path writes from.
+struct Prepared {
+    OrderDraft draft;
+    CartTotals totals;
+    std::vector<CartLine> lines;
+    bool existing = false;  // a stored customer (id not "无")
+    qint64 customerId = 0;
+    Money balanceBox;
+    Money accountPayment;
+    bool collectNow = false;
+    bool dispatched = false;
+    bool paid = false;
+    double points = 0;  // what the order adds to the customer's points
+};
+
+OrderSaveOutcome refused(const QString& message) {
+    OrderSaveOutcome o;
+    o.kind = OrderSaveOutcome::Kind::Refused;
+    o.message = message;
+    return o;
+}
+
+Money moneyOrZero(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("-")) {
+        return Money();
+    }
+    return Money::parse(t).value_or(Money());
+}
+
+// The checks of the save, in the order the operator meets them; nothing is written before they pass.
+std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, const OrderSaveSettings& s,
+                                        Prepared& p) {
+    p.draft = draft;
+    p.totals =
+        CartTotals::compute(db, draft.cartKey, draft.discountText, draft.roundOffText, s.totalPrecision);
+    if (!p.totals.ok()) {
+        return refused(p.totals.refusal);
+    }
+    bool isNumber = false;
+    p.customerId = draft.customer.id.trimmed().toLongLong(&isNumber);
+    p.existing = isNumber && draft.customer.id != CallerPanel::kNewCustomer;
+    p.balanceBox = moneyOrZero(draft.balanceText);
+    const bool account = draft.paymentMethod == OrderSave::kAccountPayment;
+    if (account) {
+        if (!p.existing) {
+            return refused(OrderSave::kUnregisteredAccount);
+        }
+        if (p.balanceBox < p.totals.charged) {
+            return refused(OrderSave::kBalanceTooLow);
+        }
+        p.accountPayment = p.totals.charged;
+    }
+    if (p.draft.customer.name.isEmpty()) {
+        p.draft.customer.name = QStringLiteral("  ");
+    }
+    p.lines = Cart(db, draft.cartKey).lines();
+    if (p.lines.empty()) {
+        return refused(OrderSave::kEmptyCart);
+    }
+    if (draft.customer.phone.trimmed().isEmpty()) {
+        return refused(OrderSave::kEmptyPhone);
+    }
+    // Paying from the account disables 直接收款 in the window; a draft that says both pays once.
+    p.collectNow = draft.collectNow && !account;
+    p.dispatched = draft.consumedInShop;
+    p.paid = p.collectNow || account;
+    // Points are earned on what was paid with this order, in every one of the three paths alike.
+    if (p.accountPayment > Money()) {
+        p.points = Payment::points(p.accountPayment, s.pointsRule);
+    } else if (p.collectNow) {
+        p.points = Payment::points(p.totals.charged, s.pointsRule);
+    }
+    return std::nullopt;
+}
+
+QString blacklistWord(bool on) {
+    return on ? CustomerRecords::kYes : CustomerRecords::kNo;
+}
+
+void bindTextOrNull(Query& q, const QString& name, const QString& value) {
+    value.isEmpty() ? q.bindNull(name) : q.bindText(name, value);
+}
+
+void bindMoneyOrNull(Query& q, const QString& name, std::optional<Money> value) {
+    value ? q.bindMoney(name, *value) : q.bindNull(name);
+}
+
+// The stored customer's counters, as the order charges them. False when the customer is gone.
+void updateCustomer(Database& db, const Prepared& p, qint64 id, const QString& phone, bool withQq) {
+    const bool charged = p.accountPayment > Money();
+    Query q(db, QStringLiteral("update 客户资料 set 客户姓名=:客户姓名,联系电话=:联系电话,客户类型=:客户类型,"
+                               "客户地区=:客户地区,客户备注=:客户备注,黑名单=:黑名单,购物次数=购物次数+:cs,"
+                               "购物金额=购物金额+:je,积分=积分+:积分%1,帐户余额=帐户余额-:本次消费,"
+                               "手工编码=:手工编码 where id=:id")
+                    .arg(withQq ? QStringLiteral(",qq=:qq") : QString()));
+    const PanelCustomer& c = p.draft.customer;
+    q.bindText(QStringLiteral("客户姓名"), c.name)
+        .bindText(QStringLiteral("联系电话"), phone)
+        .bindText(QStringLiteral("客户类型"), c.type)
+        .bindText(QStringLiteral("客户地区"), c.region)
+        .bindText(QStringLiteral("客户备注"), c.remark)
+        .bindText(QStringLiteral("黑名单"), blacklistWord(c.blacklisted))
+        .bindInteger(QStringLiteral("cs"), charged ? 1 : 0)
+        .bindMoney(QStringLiteral("je"), charged ? p.totals.charged : Money())
+        .bindNumber(QStringLiteral("积分"), p.points)
+        .bindMoney(QStringLiteral("本次消费"), p.accountPayment)
+        .bindText(QStringLiteral("手工编码"), p.draft.manualCode)
+        .bindInteger(QStringLiteral("id"), id);
+    if (withQq) {
+        q.bindText(QStringLiteral("qq"), p.draft.qq);
+    }
+    q.exec();
+}
+
+// A new customer; its id comes back from the insert itself, never from the table's highest id, which may
+// already be another station's new customer.
+qint64 insertCustomer(Database& db, const Prepared& p, bool withQq) {
+    const QString qqColumn = withQq ? QStringLiteral("qq,") : QString();
+    const QString qqValue = withQq ? QStringLiteral(":qq,") : QString();
+    Query q(db,
+            QStringLiteral("insert into 客户资料 (客户姓名,联系电话,联系地址,客户类型,客户单位,客户地区,"
+                           "客户备注,购物次数,购物金额,积分,") +
+                qqColumn +
+                QStringLiteral("帐户余额,手工编码) values (:客户姓名,:联系电话,:联系地址,:客户类型,:客户单位,"
+                               ":客户地区,:客户备注,0,0,:积分,") +
+                qqValue + QStringLiteral("0,:手工编码) returning id"));
+    const PanelCustomer& c = p.draft.customer;
+    q.bindText(QStringLiteral("客户姓名"), c.name)
+        .bindText(QStringLiteral("联系电话"), c.phone)
+        .bindText(QStringLiteral("联系地址"), c.address)
+        .bindText(QStringLiteral("客户类型"), c.type)
+        .bindText(QStringLiteral("客户单位"), c.company)
+        .bindText(QStringLiteral("客户地区"), c.region)
+        .bindText(QStringLiteral("客户备注"), c.remark)
+        .bindNumber(QStringLiteral("积分"), p.points)
+        .bindText(QStringLiteral("手工编码"), p.draft.manualCode);
+    if (withQq) {
+        q.bindText(QStringLiteral("qq"), p.draft.qq);
+    }
+    q.first();
+    return q.integer(QStringLiteral("id"));
+}
+
+// The stored customer read locked until the save commits: its balance and numbers as they are now.
+struct StoredCustomer {
+    Money balance;
+    QString phones;
+};
+std::optional<StoredCustomer> lockCustomer(Database& db, qint64 id) {
+    Query q(db, QStringLiteral("select 帐户余额,联系电话 from 客户资料 where id=:id") +
+                    db.dialect().lockRowSuffix());
+    q.bindInteger(QStringLiteral("id"), id);
+    if (!q.first()) {
+        return std::nullopt;
+    }
+    return StoredCustomer{q.money(QStringLiteral("帐户余额")), q.text(QStringLiteral("联系电话"))};
+}
+
+// The order's header, the same on every line.
+struct Header {
+    QString number;
+    QDate businessDay;
+    QDateTime now;
+    QString customerId;
+    QString phone;
+    Money balanceAfter;
+};
+
+// The one order-line writer of the three save paths: a 产品销售开票 row per cart line.
+void writeLines(Database& db, const Prepared& p, const Header& h) {
+    const OrderDraft& d = p.draft;
+    Query insert(
+        db,
+        QStringLiteral(
+            "insert into 产品销售开票 (单据编号,购物日期,产品名称,数量,应付货款,配送工,客户编号,提成,"
+            "欠款,区域,地址,电话,时间,收款方式,客户姓名,送餐日期,送餐时间,发货备注,单价,口味,"
+            "录音文件,打折,折后金额,抹零金额,QQ,订单状态,发货完毕,交款完毕,积分,上下午") +
+            QStringLiteral(
+                ",账户支付,现金收入,代金卷,信用卡收取,发货时间,客户单位,开单日期时间,实付货款,账户余额,"
+                "客户类型,历史购物总额,原价,订单类型) values (:djbh,:gwrq,:cpmc,:sl,:je,:psg,:kebh,"
+                ":tc,:qk,:区域,:地址,:电话,:时间,:收款方式,:客户姓名,:送餐日期,:送餐时间,:发货备注") +
+            QStringLiteral(
+                ",:单价,:口味,:录音文件,:打折,:折后金额,:抹零金额,:QQ,:订单状态,:发货完毕,:交款完毕,:积分,"
+                ":上下午,:账户支付,:现金收入,:代金卷,:信用卡收取,:发货时间,:客户单位,:开单日期时间,"
+                ":实付货款,:账户余额,:客户类型,:历史购物总额,:原价,:订单类型)"));
+    const QString saveTime = h.now.toString(QStringLiteral("HH:mm:ss"));
+    QString recording;
+    if (d.openingMode == OrderSave::kCallOpening) {
+        recording = d.recordingFile;
+    } else if (d.openingMode == OrderSave::kQuickOpening) {
+        recording = OrderSave::kQuickOpening;
+    }
+    const QString discount =
+        d.discountText.trimmed().isEmpty() ? CartTotals::kFullPrice : d.discountText.trimmed();
+    bool pointsOk = false;
+    const double pointsBefore = d.pointsText.trimmed().toDouble(&pointsOk);
+    const Money charged = p.totals.charged;
+    for (const CartLine& l : p.lines) {
+        insert.bindText(QStringLiteral("djbh"), h.number)
+            .bindDate(QStringLiteral("gwrq"), h.businessDay)
+            .bindText(QStringLiteral("cpmc"), l.name)
+            .bindNumber(QStringLiteral("sl"), double(l.quantity))
+            .bindMoney(QStringLiteral("je"), l.amount)
+            .bindText(QStringLiteral("psg"), d.staff)
+            .bindText(QStringLiteral("kebh"), h.customerId)
+            .bindMoney(QStringLiteral("tc"), Money::fromDouble(l.commission))
+            .bindMoney(QStringLiteral("qk"), l.amount)
+            .bindText(QStringLiteral("区域"), d.customer.region)
+            .bindText(QStringLiteral("地址"), d.customer.address)
+            .bindText(QStringLiteral("电话"), h.phone)
+            .bindText(QStringLiteral("时间"), saveTime)
+            .bindText(QStringLiteral("收款方式"), d.paymentMethod)
+            .bindText(QStringLiteral("客户姓名"), d.customer.name)
+            .bindText(QStringLiteral("发货备注"), d.dispatchRemark)
+            .bindMoney(QStringLiteral("单价"), l.price)
+            .bindText(QStringLiteral("口味"), l.taste)
+            .bindNumber(QStringLiteral("打折"), discount.toDouble())
+            .bindMoney(QStringLiteral("折后金额"), charged)
+            .bindMoney(QStringLiteral("抹零金额"), moneyOrZero(d.roundOffText))
+            .bindText(QStringLiteral("QQ"), d.qq)
+            .bindText(QStringLiteral("订单状态"), OrderSave::statusOf(p.dispatched, p.paid))
+            .bindYesNo(QStringLiteral("发货完毕"), p.dispatched)
+            .bindYesNo(QStringLiteral("交款完毕"), p.paid)
+            .bindNumber(QStringLiteral("积分"), pointsOk ? pointsBefore : 0)
+            .bindText(QStringLiteral("上下午"), d.mealPeriod)
+            .bindNull(QStringLiteral("代金卷"))
+            .bindNull(QStringLiteral("信用卡收取"))
+            .bindText(QStringLiteral("客户单位"), d.customer.company)
+            .bindDateTime(QStringLiteral("开单日期时间"), h.now)
+            .bindMoney(QStringLiteral("账户余额"), h.balanceAfter)
+            .bindText(QStringLiteral("客户类型"), d.customer.type)
+            .bindMoney(QStringLiteral("历史购物总额"), moneyOrZero(d.purchaseTotalText))
+            .bindMoney(QStringLiteral("原价"), l.basePrice)
+            .bindText(QStringLiteral("订单类型"), d.orderType);
+        if (d.deliveryTime.isValid()) {
+            // The date alone, and the promised moment whole: its time of day is what the lists show.
+            insert.bindDate(QStringLiteral("送餐日期"), d.deliveryTime.date())
+                .bindDateTime(QStringLiteral("送餐时间"), d.deliveryTime);
+        } else {
+            insert.bindNull(QStringLiteral("送餐日期")).bindNull(QStringLiteral("送餐时间"));
+        }
+        bindTextOrNull(insert, QStringLiteral("录音文件"), recording);
+        bindMoneyOrNull(insert, QStringLiteral("现金收入"),
+                        p.collectNow ? std::optional(charged) : std::nullopt);
+        bindMoneyOrNull(insert, QStringLiteral("账户支付"),
+                        p.accountPayment > Money() ? std::optional(charged) : std::nullopt);
+        bindMoneyOrNull(insert, QStringLiteral("实付货款"), p.paid ? std::optional(l.amount) : std::nullopt);
+        bindTextOrNull(insert, QStringLiteral("发货时间"),
+                       p.dispatched
+                           ? h.now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + saveTime
+                           : QString());
+        insert.exec();
+    }
+}
+
+// The stock the order's lines take: each menu item by its name (a combined dish "A+B" is no menu item
+// and takes none) and, through the items' recipes, the purchase goods. Rows are booked in the order of
+// their names, so two saves locking the same rows lock them in the same order and never wait for each
+// other in a circle.
+void takeStock(Database& db, const Prepared& p) {
+    std::map<QString, double> items;
+    std::map<QString, double> goods;
+    Query ingredients(db, QStringLiteral("select 配料名称,使用量 from 菜品配料表 where 菜品名称=:菜品名称"));
+    for (const CartLine& l : p.lines) {
+        items[l.name] += double(l.quantity);
+        ingredients.bindText(QStringLiteral("菜品名称"), l.name).exec();
+        while (ingredients.next()) {
+            goods[ingredients.text(QStringLiteral("配料名称"))] +=
+                ingredients.number(QStringLiteral("使用量")) * double(l.quantity);
+        }
+    }
+    for (const auto& [name, quantity] : items) {
+        StockBooking::sell(db, StockTable::MenuItems, name, quantity, false);
+    }
+    for (const auto& [name, quantity] : goods) {
+        StockBooking::sell(db, StockTable::Goods, name, quantity, true);
+    }
+}
+
+OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSettings& settings,
+                     const QDateTime& now, Path path, qint64 existingId) {
+    const QString failedText = path == Path::Order ? OrderSave::kFailedPrefix : OrderSave::kPromptFailed;
+    Prepared p;
+    try {
+        if (auto refusal = prepare(db, draft, settings, p)) {
+            return *refusal;
+        }
+        if (path == Path::Order && !p.existing) {
+            Query same(db, QStringLiteral("select id,联系电话 from 客户资料 where 客户姓名=:客户姓名 and "
+                                          "联系地址=:联系地址 order by id"));
+            same.bindText(QStringLiteral("客户姓名"), p.draft.customer.name)
+                .bindText(QStringLiteral("联系地址"), p.draft.customer.address);
+            if (same.first()) {
+                OrderSaveOutcome ask;
+                ask.kind = OrderSaveOutcome::Kind::MergeQuestion;
+                ask.message = OrderSave::kMergeQuestion;
+                ask.existingCustomerId = same.integer(QStringLiteral("id"));
+                ask.existingPhones = same.text(QStringLiteral("联系电话"));
+                return ask;  // nothing written until the operator answers
+            }
+        }
+
+        Transaction tx(db, Transaction::Lock::Write);
+        Header h;
+        h.now = now;
+        h.businessDay = BusinessDay::of(now, settings.extensionHours);
+        h.phone = p.draft.customer.phone;
+        h.balanceAfter = p.balanceBox - p.accountPayment;
+        qint64 customerId = 0;
+        if (path == Path::Order && p.existing) {
+            // The stored balance, locked: another station may have spent from the account since the
+            // window showed it, and an account never pays more than it holds.
+            const auto stored = lockCustomer(db, p.customerId);
+            if (!stored) {
+                throw DbError(QStringLiteral("客户资料已被删除（编号 %1）").arg(p.customerId));
+            }
+            if (stored->balance < p.accountPayment) {
+                return refused(OrderSave::kBalanceTooLow);
+            }
+            customerId = p.customerId;
+            updateCustomer(db, p, customerId, h.phone, false);
+            if (draft.addressChange == AddressChange::ReplaceDefault) {
+                Query(db, QStringLiteral("update 客户资料 set 联系地址=:联系地址 where id=:id"))
+                    .bindText(QStringLiteral("联系地址"), draft.customer.address)
+                    .bindInteger(QStringLiteral("id"), customerId)
+                    .exec();
+            } else if (draft.addressChange == AddressChange::AddAddress) {
+                CustomerRecords::addAddress(db, customerId, draft.customer.address);
+            }
+            h.balanceAfter = stored->balance - p.accountPayment;
+        } else if (path == Path::Merge) {
+            const auto stored = lockCustomer(db, existingId);
+            if (!stored) {
+                throw DbError(QStringLiteral("客户资料已被删除（编号 %1）").arg(existingId));
+            }
+            customerId = existingId;
+            h.phone = stored->phones + QLatin1Char(',') + p.draft.customer.phone;
+            updateCustomer(db, p, customerId, h.phone, true);
+        } else {
+            customerId = insertCustomer(db, p, path == Path::NewAnyway);
+        }
+        h.customerId = QString::number(customerId);
+        takeStock(db, p);
+        CartStore::closeSaved(db, draft.cartKey);
+
+        // From the day's highest number to the commit, saves of this store take turns: the number is
+        // one past the last committed order's, never another station's too, and a save that fails
+        // leaves no gap. The work before this point waits only on the rows it changes.
+        db.takeTurn(kNumberingWork);
+        h.number = OrderSave::nextNumber(db, h.businessDay);
+        writeLines(db, p, h);
+        if (draft.textStaff) {
+            WorkerNotice::queue(db, h.number, draft.staff);
+        }
+        notifyOrdersChanged(db);
+        tx.commit();
+
+        OrderSaveOutcome o;
+        o.kind = OrderSaveOutcome::Kind::Saved;
+        o.orderNumber = h.number;
+        o.customerId = customerId;
+        o.phone = h.phone;
+        o.shownTotal = p.totals.shown;
+        o.balanceAfter = h.balanceAfter;
+        o.clipboard = CartTotals::summary(
+            p.draft.customer.name, h.phone, p.draft.customer.address, p.lines, p.totals.shown,
+            draft.deliveryTime.isValid() ? draft.deliveryTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                         : QString(),
+            draft.staff);
+        return o;
+    } catch (const DbError& e) {
+        OrderSaveOutcome o;
+        o.kind = OrderSaveOutcome::Kind::Failed;
+        o.errorText = e.message();
+        o.message = path == Path::Order ? failedText + e.message() : failedText;
+        return o;
+    }
+}
+
+}  // namespace
+
+QString OrderSave::statusOf(bool dispatched, bool paid) {
+    return (dispatched ? QStringLiteral("已发货") : QStringLiteral("未发货")) +
+           (paid ? QStringLiteral("已收款") : QStringLiteral("未收款"));
+}
+
+QString OrderSave::nextNumber(Database& db, const QDate& businessDay) {
+    const QString day = businessDay.toString(QStringLiteral("yyyyMMdd"));
+    // The day's numbers are found by their day part through the index on the number: one step however
+    // many orders the day already has. A number of the day is never given twice, even to an order
+    // whose date was changed since.
+    Query q(db, QStringLiteral(
+                    "select max(单据编号) as m from 产品销售开票 where 单据编号>=:lo and 单据编号<=:hi"));
+    q.bindText(QStringLiteral("lo"), day + QStringLiteral("0000"))
+        .bindText(QStringLiteral("hi"), day + QStringLiteral("9999"));
+    QString last = q.first() ? q.text(QStringLiteral("m")) : QString();
+    if (last.size() == day.size() + 4 && last.endsWith(QStringLiteral("9999"))) {
+        // Past the 9999th order the counter grows a digit, and those numbers sort below "…9999" as text.
+        // The range keeps to the day's own numbers through the index ("like" would read every order).
+        Query longer(db,
+                     QStringLiteral("select 单据编号 from 产品销售开票 where 单据编号>=:lo and 单据编号<=:hi "
+                                    "and length(单据编号)>:len order by length(单据编号) desc, 单据编号 desc "
+                                    "limit 1"));
+        longer.bindText(QStringLiteral("lo"), day + QStringLiteral("10000"))
+            .bindText(QStringLiteral("hi"), day + QStringLiteral("99999999"))
+            .bindInteger(QStringLiteral("len"), day.size() + 4);
+        if (longer.first()) {
+            last = longer.text(QStringLiteral("单据编号"));
+        }
+    }
+    bool ok = false;
+    const qint64 counter = last.mid(day.size()).toLongLong(&ok);
+    return day + QStringLiteral("%1").arg(ok ? counter + 1 : 1, 4, 10, QLatin1Char('0'));
+}
+
+OrderSaveOutcome OrderSave::save(Database& db, const OrderDraft& draft, const OrderSaveSettings& settings,
+                                 const QDateTime& now) {
+    return run(db, draft, settings, now, Path::Order, 0);
+}
+
+OrderSaveOutcome OrderSave::saveMerged(Database& db, const OrderDraft& draft, qint64 existingCustomerId,
+                                       const OrderSaveSettings& settings, const QDateTime& now) {
+    return run(db, draft, settings, now, Path::Merge, existingCustomerId);
+}
+
+OrderSaveOutcome OrderSave::saveAsNewCustomer(Database& db, const OrderDraft& draft,
+                                              const OrderSaveSettings& settings, const QDateTime& now) {
+    return run(db, draft, settings, now, Path::NewAnyway, 0);
+}
+
+}  // namespace lanze
