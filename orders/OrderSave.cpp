@@ -58,14 +58,14 @@ Money moneyOrZero(const QString& text) {
 }
 
 // The checks of the save, in the order the operator meets them; nothing is written before they pass.
+// The save reads the cart twice: once before anything is written (the refusals and the merge question)
+// and again inside its transaction, so that the lines written as the order are the lines it removes.
 std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, const OrderSaveSettings& s,
                                         Prepared& p) {
+    p = Prepared();
     p.draft = draft;
     p.totals =
         CartTotals::compute(db, draft.cartKey, draft.discountText, draft.roundOffText, s.totalPrecision);
-    if (!p.totals.ok()) {
-        return refused(p.totals.refusal);
-    }
     bool isNumber = false;
     p.customerId = draft.customer.id.trimmed().toLongLong(&isNumber);
     p.existing = isNumber && draft.customer.id != CallerPanel::kNewCustomer;
@@ -75,7 +75,8 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
         if (!p.existing) {
             return refused(OrderSave::kUnregisteredAccount);
         }
-        if (p.balanceBox < p.totals.charged) {
+        // A discount or round-off that cannot be read has no total yet: its own refusal follows.
+        if (p.totals.ok() && p.balanceBox < p.totals.charged) {
             return refused(OrderSave::kBalanceTooLow);
         }
         p.accountPayment = p.totals.charged;
@@ -89,6 +90,9 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
     }
     if (draft.customer.phone.trimmed().isEmpty()) {
         return refused(OrderSave::kEmptyPhone);
+    }
+    if (!p.totals.ok()) {
+        return refused(p.totals.refusal);
     }
     // Paying from the account disables 直接收款 in the window; a draft that says both pays once.
     p.collectNow = draft.collectNow && !account;
@@ -115,7 +119,7 @@ void bindMoneyOrNull(Query& q, const QString& name, std::optional<Money> value) 
     value ? q.bindMoney(name, *value) : q.bindNull(name);
 }
 
-// The stored customer's counters, as the order charges them. False when the customer is gone.
+// The stored customer's counters, as the order charges them.
 void updateCustomer(Database& db, const Prepared& p, qint64 id, const QString& phone, bool withQq) {
     const bool charged = p.accountPayment > Money();
     Query q(db, QStringLiteral("update 客户资料 set 客户姓名=:客户姓名,联系电话=:联系电话,客户类型=:客户类型,"
@@ -172,16 +176,17 @@ qint64 insertCustomer(Database& db, const Prepared& p, bool withQq) {
 }
 
 // The stored customer read locked until the save commits: its balance and numbers as they are now.
+// A customer deleted since the window showed it fails the save (DbError).
 struct StoredCustomer {
     Money balance;
     QString phones;
 };
-std::optional<StoredCustomer> lockCustomer(Database& db, qint64 id) {
+StoredCustomer lockCustomer(Database& db, qint64 id) {
     Query q(db, QStringLiteral("select 帐户余额,联系电话 from 客户资料 where id=:id") +
                     db.dialect().lockRowSuffix());
     q.bindInteger(QStringLiteral("id"), id);
     if (!q.first()) {
-        return std::nullopt;
+        throw DbError(QStringLiteral("客户资料已被删除（编号 %1）").arg(id));
     }
     return StoredCustomer{q.money(QStringLiteral("帐户余额")), q.text(QStringLiteral("联系电话"))};
 }
@@ -331,6 +336,12 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         }
 
         Transaction tx(db, Transaction::Lock::Write);
+        // What the order holds is read again here: a line added to the cart since the checks (the same
+        // cart taken up again at another start) is then either saved or still in the cart, never removed
+        // with it unsaved.
+        if (auto refusal = prepare(db, draft, settings, p)) {
+            return *refusal;
+        }
         Header h;
         h.now = now;
         h.businessDay = BusinessDay::of(now, settings.extensionHours);
@@ -340,11 +351,8 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         if (path == Path::Order && p.existing) {
             // The stored balance, locked: another station may have spent from the account since the
             // window showed it, and an account never pays more than it holds.
-            const auto stored = lockCustomer(db, p.customerId);
-            if (!stored) {
-                throw DbError(QStringLiteral("客户资料已被删除（编号 %1）").arg(p.customerId));
-            }
-            if (stored->balance < p.accountPayment) {
+            const StoredCustomer stored = lockCustomer(db, p.customerId);
+            if (stored.balance < p.accountPayment) {
                 return refused(OrderSave::kBalanceTooLow);
             }
             customerId = p.customerId;
@@ -357,14 +365,11 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
             } else if (draft.addressChange == AddressChange::AddAddress) {
                 CustomerRecords::addAddress(db, customerId, draft.customer.address);
             }
-            h.balanceAfter = stored->balance - p.accountPayment;
+            h.balanceAfter = stored.balance - p.accountPayment;
         } else if (path == Path::Merge) {
-            const auto stored = lockCustomer(db, existingId);
-            if (!stored) {
-                throw DbError(QStringLiteral("客户资料已被删除（编号 %1）").arg(existingId));
-            }
+            const StoredCustomer stored = lockCustomer(db, existingId);
             customerId = existingId;
-            h.phone = stored->phones + QLatin1Char(',') + p.draft.customer.phone;
+            h.phone = stored.phones + QLatin1Char(',') + p.draft.customer.phone;
             updateCustomer(db, p, customerId, h.phone, true);
         } else {
             customerId = insertCustomer(db, p, path == Path::NewAnyway);
@@ -380,7 +385,7 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         h.number = OrderSave::nextNumber(db, h.businessDay);
         writeLines(db, p, h);
         if (draft.textStaff) {
-            WorkerNotice::queue(db, h.number, draft.staff);
+            WorkerNotice::queue(db, h.number, draft.staff, p.totals.shown);
         }
         notifyOrdersChanged(db);
         tx.commit();

@@ -9,7 +9,7 @@
 namespace lanze {
 
 void TicketFailures::settle(Database& db, const QString& order, const std::vector<Failure>& failed,
-                            const QStringList& printed, bool clearAll) {
+                            const QStringList& printed) {
     Transaction t(db);
     int cleared = 0;
     auto clear = [&](const QString& kind) {
@@ -17,11 +17,6 @@ void TicketFailures::settle(Database& db, const QString& order, const std::vecto
         q.bindText(QStringLiteral("单据编号"), order).bindText(QStringLiteral("小票"), kind).exec();
         cleared += std::max(q.rowsAffected(), 0);
     };
-    if (clearAll && failed.empty()) {
-        Query q(db, QStringLiteral("delete from 未打印小票 where 单据编号=:单据编号"));
-        q.bindText(QStringLiteral("单据编号"), order).exec();
-        cleared += std::max(q.rowsAffected(), 0);
-    }
     for (const QString& kind : printed) {
         clear(kind);
     }

@@ -21,11 +21,11 @@ class TicketFailures {
     static inline const QString kNotPrinted = QStringLiteral("未打印");
 
     // One transaction: the kinds that failed are recorded (replacing an earlier record of that kind),
-    // the kinds that printed are cleared; with everything printed, every record of the order goes (a
-    // reprint that went through whole, whatever kinds this station prints). The boards hear of a mark
-    // that came or went. Throws DbError.
+    // the kinds that printed are cleared. A kind this run did not print keeps its record, whoever
+    // printed what: the mark stays until a station that prints that kind gets it out. The boards hear
+    // of a mark that came or went. Throws DbError.
     static void settle(Database& db, const QString& order, const std::vector<Failure>& failed,
-                       const QStringList& printed, bool clearAll = false);
+                       const QStringList& printed);
     static std::vector<Failure> of(Database& db, const QString& order);
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/report/RawTicket.h"
 #include "core/report/ReportTemplates.h"
+#include "orders/CartTotals.h"
 
 namespace lanze {
 
@@ -31,6 +32,10 @@ QString TicketPlan::orderNumberShown() const {
     return r_.reprint ? order_.number + QLatin1Char(' ') + kReprint : order_.number;
 }
 
+QString TicketPlan::totalShown() const {
+    return CartTotals::format(order_.total, r_.station.totalPrecision);
+}
+
 QString TicketPlan::address() const {
     return r_.station.addressWithRegion ? order_.region + order_.address : order_.address;
 }
@@ -49,7 +54,7 @@ VariableMap TicketPlan::variables() const {
     v.set(QStringLiteral("电话"), order_.phone);
     v.set(QStringLiteral("单位"), order_.company);
     v.set(QStringLiteral("地址"), address());
-    v.set(QStringLiteral("合计"), order_.total.toString(2));
+    v.set(QStringLiteral("合计"), totalShown());
     v.set(QStringLiteral("合计份数"), StoredOrder::quantityText(order_.quantity()));
     const Money sum = order_.amountSum();
     v.set(QStringLiteral("原价合计"), sum.toString(2));
@@ -68,6 +73,23 @@ VariableMap TicketPlan::variables() const {
     v.set(QStringLiteral("账户余额"), order_.balance.toString(2));
     v.set(QStringLiteral("餐台号"), order_.table);
     v.set(kReprint, r_.reprint ? kReprint : QString());
+    return v;
+}
+
+VariableMap TicketPlan::followTicketVariables() const {
+    VariableMap all = variables();
+    if (r_.reprint) {
+        return all;
+    }
+    static const QStringList kReceiptOnly = {QStringLiteral("优惠金额"), QStringLiteral("抹零金额"),
+                                             QStringLiteral("前次积分"), QStringLiteral("客户类型"),
+                                             QStringLiteral("手工编码"), QStringLiteral("账户余额")};
+    VariableMap v;
+    for (auto it = all.values().constBegin(); it != all.values().constEnd(); ++it) {
+        if (!kReceiptOnly.contains(it.key())) {
+            v.set(it.key(), it.value());
+        }
+    }
     return v;
 }
 
@@ -123,7 +145,7 @@ ReceiptValues TicketPlan::receiptValues(bool kitchenTicket) const {
     v.phone = order_.phone;
     v.address = address();
     v.company = order_.company;
-    v.total = order_.total.toString(2);
+    v.total = totalShown();
     if (r_.reprint) {
         v.sectionTitle =
             order_.table.isEmpty() ? QStringLiteral("订单明细") : QStringLiteral("餐台号：") + order_.table;
@@ -156,7 +178,7 @@ QByteArray TicketPlan::rawTicket() const {
     for (const StoredOrderLine& l : order_.lines) {
         v.lines.append({l.item, StoredOrder::quantityText(l.quantity), l.amount.toString(2)});
     }
-    v.total = order_.total.toString(2);
+    v.total = totalShown();
     v.address = address();
     if (r_.reprint) {
         v.phoneLabel = QStringLiteral("下单人电话:");
@@ -220,6 +242,7 @@ void TicketPlan::templates(std::vector<TicketJob>& out) const {
     const int lines = int(order_.lines.size());
     const int extra = ReportTemplate::extraLengthForLines(st.itemHeight, lines);
     const VariableMap vars = variables();
+    const VariableMap followVars = followTicketVariables();
     const ReportRows data = rows();
     const int copies = r_.reprint ? 1 : copiesBox();
 
@@ -237,8 +260,8 @@ void TicketPlan::templates(std::vector<TicketJob>& out) const {
     std::optional<int> customLength;
     const QString custom = ReportTemplates::customTemplateFor(st.language, st.customStyle);
     if (custom.isEmpty()) {
-        out.push_back(
-            faultJob(kCustom, QStringLiteral("不认识的自定义报表样式“%1”").arg(st.customStyle), QString()));
+        // An unrecognised style loads nothing new: no custom receipt, and no mark on the order that no
+        // reprint could clear while the setting stays as it is (styleWarning says it to the operator).
     } else {
         TemplateLoad load = ReportTemplates::load(r_.folder, custom);
         if (!load.ok()) {
@@ -259,7 +282,7 @@ void TicketPlan::templates(std::vector<TicketJob>& out) const {
             return;
         }
         load.report->setFirstPageLength(customLength.value_or(load.report->firstPageLength()) + extra);
-        out.push_back(laidOut(kind, *load.report, vars, data, printer, 1));
+        out.push_back(laidOut(kind, *load.report, followVars, data, printer, 1));
     };
     if (st.ticketB) {
         followTicket(kTicketB, ReportTemplates::kTicketB, st.printerB);
@@ -280,6 +303,15 @@ void TicketPlan::templates(std::vector<TicketJob>& out) const {
             }
         }
     }
+}
+
+QString TicketPlan::styleWarning() const {
+    const auto& st = r_.station;
+    if (r_.printStyle != kCustomStyle ||
+        !ReportTemplates::customTemplateFor(st.language, st.customStyle).isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("不认识的自定义报表样式“%1”，自定义报表没有打印").arg(st.customStyle);
 }
 
 std::vector<TicketJob> TicketPlan::jobs() const {

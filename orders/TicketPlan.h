@@ -69,9 +69,16 @@ class TicketPlan {
 
     // Every ticket in printing order: the not-kitchen pass, the kitchen pass, then the templates.
     std::vector<TicketJob> jobs() const;
+    // Said to the operator before the tickets go: the station's custom receipt style is none the program
+    // knows, so that receipt is left out (and not recorded as a ticket that failed). Empty otherwise.
+    QString styleWarning() const;
 
-    // The answers to the receipt templates' variables (the B and C tickets get the same).
+    // The answers to the custom receipt template's variables.
     VariableMap variables() const;
+    // The B and C tickets' answers: after a save, without the customer's money and points (优惠金额,
+    // 抹零金额, 前次积分, 客户类型, 手工编码, 账户余额), which a kitchen or dispatch slip does not show;
+    // a reprint from the board gives them all the receipt's answers.
+    VariableMap followTicketVariables() const;
     // The one-per-line kitchen template's variables for line i.
     VariableMap lineVariables(std::size_t i) const;
     // The data band: the order's lines.
@@ -80,6 +87,9 @@ class TicketPlan {
     QList<ReceiptLine> receiptLines() const;
     QByteArray rawTicket() const;
     QString address() const;  // with the region in front when the station prints it
+    // The after-discount total as the order window showed it: the station's 计算精度 (the message and
+    // the clipboard say the same).
+    QString totalShown() const;
 
   private:
     void receiptPass(std::vector<TicketJob>& out, bool kitchenPass) const;

@@ -9,21 +9,16 @@
 namespace lanze {
 
 TicketRun* TicketRun::start(Database& db, const QString& order, std::vector<TicketJob> jobs, Output output,
-                            std::shared_ptr<TicketOutput> sink, bool reprint) {
-    auto* run = new TicketRun(db, order, std::move(jobs), output, std::move(sink), reprint);
+                            std::shared_ptr<TicketOutput> sink) {
+    auto* run = new TicketRun(db, order, std::move(jobs), output, std::move(sink));
     // From the event loop: the caller (the save, the board) finishes its own work first.
     QTimer::singleShot(0, run, &TicketRun::next);
     return run;
 }
 
 TicketRun::TicketRun(Database& db, QString order, std::vector<TicketJob> jobs, Output output,
-                     std::shared_ptr<TicketOutput> sink, bool reprint)
-    : db_(db),
-      order_(std::move(order)),
-      jobs_(std::move(jobs)),
-      output_(output),
-      sink_(std::move(sink)),
-      reprint_(reprint) {}
+                     std::shared_ptr<TicketOutput> sink)
+    : db_(db), order_(std::move(order)), jobs_(std::move(jobs)), output_(output), sink_(std::move(sink)) {}
 
 void TicketRun::next() {
     if (at_ >= jobs_.size()) {
@@ -77,7 +72,7 @@ void TicketRun::finish() {
         }
     }
     try {
-        TicketFailures::settle(db_, order_, failed, printed, reprint_);
+        TicketFailures::settle(db_, order_, failed, printed);
     } catch (const DbError& e) {
         // The tickets' record is lost, not the order: say so with the failures themselves.
         failedOutcomes.append({QStringLiteral("记录"), false, e.message()});

@@ -38,9 +38,8 @@ class TicketRun : public QObject {
         QString error;
     };
 
-    // reprint: when every ticket goes through, every record of the order is cleared.
     static TicketRun* start(Database& db, const QString& order, std::vector<TicketJob> jobs, Output output,
-                            std::shared_ptr<TicketOutput> sink, bool reprint = false);
+                            std::shared_ptr<TicketOutput> sink);
 
     // The warning shown when tickets did not print: one line per ticket kind.
     static QString failureText(const QString& order, const QList<Outcome>& failed);
@@ -51,7 +50,7 @@ class TicketRun : public QObject {
 
   private:
     TicketRun(Database& db, QString order, std::vector<TicketJob> jobs, Output output,
-              std::shared_ptr<TicketOutput> sink, bool reprint);
+              std::shared_ptr<TicketOutput> sink);
     void next();
     void finish();
 
@@ -61,7 +60,6 @@ class TicketRun : public QObject {
     std::size_t at_ = 0;
     Output output_;
     std::shared_ptr<TicketOutput> sink_;
-    bool reprint_;
     QList<Outcome> outcomes_;
 };
 

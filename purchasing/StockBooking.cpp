@@ -99,12 +99,17 @@ bool StockBooking::book(Database& db, StockTable table, const QString& name, dou
     before.quantity = readQuantity(found, table);
     before.unitCost = found.money(QStringLiteral("单位成本"));
     before.value = found.money(QStringLiteral("库存总额"));
+    StockLevel after;
     if (cost == Cost::OfRow) {
-        lineCost = before.unitCost;
-        amount = before.unitCost * quantity;
+        // A sale takes the row's cost out and leaves that cost as it was: the value need not equal cost
+        // times stock (never set, or typed by hand), and averaging it back would change the cost itself.
+        after.quantity = before.quantity - quantity;
+        after.unitCost = before.unitCost;
+        after.value = before.value - before.unitCost * quantity;
+    } else {
+        after =
+            in ? movedIn(before, quantity, amount, lineCost) : movedOut(before, quantity, amount, lineCost);
     }
-    const StockLevel after =
-        in ? movedIn(before, quantity, amount, lineCost) : movedOut(before, quantity, amount, lineCost);
     const QVariant row = found.value(QStringLiteral("行号"));
     Query change(db,
                  QStringLiteral("update %1 set 当前库存=:当前库存, 单位成本=:单位成本, 库存总额=:库存总额 "

@@ -40,8 +40,9 @@ class StockBooking {
     static void bookOut(Database& db, StockTable table, const QString& name, double quantity, Money amount,
                         Money lineCost);
 
-    // Takes a sale out at the row's own unit cost (an order's item, or an ingredient of it): bookOut with
-    // the row's cost as the line's, so the value falls by that cost times the quantity. A name without a
+    // Takes a sale out at the row's own unit cost (an order's item, or an ingredient of it): the quantity
+    // falls by what was sold and the value by the unit cost times it; the unit cost stays as it is (no
+    // averaging, so a row whose value was never set keeps its cost). A name without a
     // row is left alone (false) unless appendMissing: then a row holding minus the quantity at value 0 is
     // appended, so that what was used shows as owed stock until a receipt makes it good.
     static bool sell(Database& db, StockTable table, const QString& name, double quantity,

@@ -13,5 +13,24 @@ if [ -z "${LANZE_TEST_PG:-}" ]; then
   export LANZE_TEST_PG
 fi
 echo "PostgreSQL for the tests: $LANZE_TEST_PG"
+# The process trials at their full counts (four stations × 250 saves, 200 kills per engine).
+export LANZE_FULL_TRIALS=${LANZE_FULL_TRIALS:-1}
+# The ticket test through a real print server needs root (cupsd). Where one starts for a trial run, the
+# test must print through it: a server that then fails to start fails the test instead of skipping it.
+# Where none can run (not root, or a chroot without what cupsd needs), the test skips and this says why.
+if [ -z "${LANZE_REQUIRE_CUPS:-}" ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    probe=$(mktemp -d /tmp/lanze-cups-probe.XXXXXX)
+    if "$top/scripts/test-cups.sh" start "$probe" lanzeprobe >/dev/null 2>"$probe/probe.err"; then
+      export LANZE_REQUIRE_CUPS=1
+    else
+      echo "NOTE: no print server can run here, the ticket print-server test skips: $(cat "$probe/probe.err")" >&2
+    fi
+    "$top/scripts/test-cups.sh" stop "$probe"
+    rm -rf "$probe"
+  else
+    echo "NOTE: not root, the ticket print-server test skips (cupsd needs root)" >&2
+  fi
+fi
 cd "${LANZE_BUILD_DIR:-$top/build}"
 ctest --output-on-failure -j "$(nproc)" "$@"

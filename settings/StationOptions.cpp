@@ -79,6 +79,7 @@ StationOptions::Tickets StationOptions::tickets() const {
     t.printerC = text(QStringLiteral("C小票打印机")).trimmed();
     t.typeC = text(QStringLiteral("C小票类型"));
     t.addressWithRegion = text(QStringLiteral("地址打印是否包含地区")) != QStringLiteral("不包含");
+    t.totalPrecision = totalPrecision();
     return t;
 }
 

@@ -31,6 +31,8 @@ class StationOptions {
         QString printerC;
         QString typeC;                   // C小票类型: 多菜一单, else one ticket per line
         bool addressWithRegion = false;  // 地址打印是否包含地区: anything but 不包含
+        // 计算精度: the total on the tickets reads as the order window showed it (CartTotals::format).
+        QString totalPrecision = QStringLiteral("角分");
     };
 
     // What the board's day part is chosen from when the main window is shown, as BusinessDay takes it.

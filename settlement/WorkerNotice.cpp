@@ -4,7 +4,7 @@
 
 namespace lanze {
 
-QString WorkerNotice::text(Database& db, const QString& order) {
+QString WorkerNotice::text(Database& db, const QString& order, const QString& shownTotal) {
     Query q(db, QStringLiteral("select 客户姓名,电话,地址,产品名称,数量,折后金额 from 产品销售开票 where "
                                "单据编号=:bh order by id"));
     q.bindText(QStringLiteral("bh"), order).exec();
@@ -19,11 +19,12 @@ QString WorkerNotice::text(Database& db, const QString& order) {
         items += q.text(QStringLiteral("产品名称")) + QString::number(q.number(QStringLiteral("数量"))) +
                  QStringLiteral("份");
     }
-    return head + QStringLiteral("[") + items + QStringLiteral("]总计:") + total.toPlainString() +
-           QStringLiteral("元");
+    return head + QStringLiteral("[") + items + QStringLiteral("]总计:") +
+           (shownTotal.isEmpty() ? total.toPlainString() : shownTotal) + QStringLiteral("元");
 }
 
-bool WorkerNotice::queue(Database& db, const QString& order, const QString& worker) {
+bool WorkerNotice::queue(Database& db, const QString& order, const QString& worker,
+                         const QString& shownTotal) {
     Query w(db, QStringLiteral("select 电话 from 员工列表 where 姓名=:姓名"));
     w.bindText(QStringLiteral("姓名"), worker);
     if (worker.isEmpty() || !w.first() || w.text(QStringLiteral("电话")).trimmed().isEmpty()) {
@@ -32,7 +33,7 @@ bool WorkerNotice::queue(Database& db, const QString& order, const QString& work
     const QString phone = w.text(QStringLiteral("电话")).trimmed();
     Query q(db, QStringLiteral("insert into fasongneirong (neirong,shouji,xingming,fssj,fasongwanbi) values "
                                "(:neirong,:shouji,:xingming,:fssj,:no)"));
-    q.bindText(QStringLiteral("neirong"), text(db, order))
+    q.bindText(QStringLiteral("neirong"), text(db, order, shownTotal))
         .bindText(QStringLiteral("shouji"), phone)
         .bindText(QStringLiteral("xingming"), worker)
         .bindText(QStringLiteral("fssj"), QString())

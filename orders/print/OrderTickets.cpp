@@ -33,7 +33,11 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
         const TicketRun::Output output = request.station.mode == StationOptions::Tickets::Mode::Preview
                                              ? TicketRun::Output::Preview
                                              : TicketRun::Output::Print;
-        std::vector<TicketJob> jobs = TicketPlan(std::move(*order), request).jobs();
+        const TicketPlan plan(std::move(*order), request);
+        if (const QString warning = plan.styleWarning(); !warning.isEmpty()) {
+            Messages::current().warning(warning);
+        }
+        std::vector<TicketJob> jobs = plan.jobs();
         if (jobs.empty()) {
             return nullptr;
         }
@@ -41,7 +45,7 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
         if (!sink) {
             sink = std::make_shared<PrinterOutput>();
         }
-        return TicketRun::start(db, orderNumber, std::move(jobs), output, std::move(sink), options.reprint);
+        return TicketRun::start(db, orderNumber, std::move(jobs), output, std::move(sink));
     } catch (const DbError& e) {
         Messages::current().error(QStringLiteral("订单%1的小票没有打印：%2").arg(orderNumber, e.message()));
         return nullptr;

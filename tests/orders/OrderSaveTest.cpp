@@ -2,12 +2,17 @@
 // points, stock of items and goods, the merge question's paths, refusals and failures that leave nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "customers/CustomerRecords.h"
 #include "orders/Cart.h"
 #include "orders/CartStore.h"
+#include "orders/CartTotals.h"
 #include "orders/OrderSave.h"
 #include "purchasing/StockBooking.h"
 #include "tests/orders/OrderFixture.h"
@@ -242,10 +247,20 @@ TEST_P(OrderSaveTest, CashStatusPointsAndCountersFollowTheTwoFlags) {
         const char* status;
         bool cashIn;
         double pointsAdded;
+        // The other header columns the boxes fill, varied along: how the window was opened (录音文件),
+        // the round-off box (抹零金额, also taken off the total) and the purchase total box.
+        QString openingMode = OrderSave::kCallOpening;
+        const char* roundOff = "";
+        const char* purchaseTotal = "50";
+        std::optional<QString> recording = QStringLiteral("rec/0001.wav");
+        const char* roundOffStored = "0";
+        const char* purchaseTotalStored = "50";
     };
     const std::vector<Case> cases = {
-        {"cash, not collected", false, false, "未发货未收款", false, 0},
-        {"collected, eaten in the shop", true, true, "已发货已收款", true, 30.0 / 4},
+        {"cash, not collected", false, false, "未发货未收款", false, 0, OrderSave::kQuickOpening, "-", "",
+         OrderSave::kQuickOpening, "0", "0"},
+        {"collected, eaten in the shop", true, true, "已发货已收款", true, 29.5 / 4,
+         QStringLiteral("手工开单"), "0.5", " ", std::nullopt, "0.5", "0"},
         {"dispatched only", false, true, "已发货未收款", false, 0},
     };
     for (const Case& c : cases) {
@@ -255,8 +270,12 @@ TEST_P(OrderSaveTest, CashStatusPointsAndCountersFollowTheTwoFlags) {
         OrderDraft d = draft(QString::number(id));
         d.collectNow = c.collectNow;
         d.consumedInShop = c.inShop;
+        d.openingMode = c.openingMode;
+        d.roundOffText = QString::fromUtf8(c.roundOff);
+        d.purchaseTotalText = QString::fromUtf8(c.purchaseTotal);
         const OrderSaveOutcome o = OrderSave::save(db(), d, settings, kEvening);
         ASSERT_TRUE(o.saved()) << c.what;
+        const Money charged = yuan("30") - yuan(c.roundOffStored);
         const Counters after = counters(id);
         EXPECT_EQ(after.balance, yuan("50")) << c.what;
         EXPECT_DOUBLE_EQ(after.count, 3) << c.what;
@@ -270,8 +289,14 @@ TEST_P(OrderSaveTest, CashStatusPointsAndCountersFollowTheTwoFlags) {
         EXPECT_EQ(q.yesNo(QStringLiteral("发货完毕")), c.inShop) << c.what;
         EXPECT_EQ(q.isNull(QStringLiteral("现金收入")), !c.cashIn) << c.what;
         if (c.cashIn) {
-            EXPECT_EQ(q.money(QStringLiteral("现金收入")), yuan("30"));
+            EXPECT_EQ(q.money(QStringLiteral("现金收入")), charged) << c.what;
         }
+        EXPECT_EQ(q.money(QStringLiteral("折后金额")), charged) << c.what;
+        EXPECT_EQ(q.isNull(QStringLiteral("录音文件")), !c.recording) << c.what;
+        EXPECT_EQ(q.text(QStringLiteral("录音文件")), c.recording.value_or(QString())) << c.what;
+        EXPECT_EQ(q.money(QStringLiteral("抹零金额")), yuan(c.roundOffStored)) << c.what;
+        EXPECT_FALSE(q.isNull(QStringLiteral("历史购物总额"))) << c.what;
+        EXPECT_EQ(q.money(QStringLiteral("历史购物总额")), yuan(c.purchaseTotalStored)) << c.what;
         EXPECT_EQ(q.isNull(QStringLiteral("实付货款")), !c.collectNow) << c.what;
         EXPECT_TRUE(q.isNull(QStringLiteral("账户支付"))) << c.what;
         EXPECT_EQ(q.text(QStringLiteral("发货时间")),
@@ -309,6 +334,21 @@ TEST_P(OrderSaveTest, RefusalsComeInTheirOrderAndWriteNothing) {
              d.customer.phone.clear();
          },
          OrderSave::kEmptyCart},
+        // A discount or round-off that cannot be read is refused only after the four checks above.
+        {"no phone before an unreadable discount",
+         [](OrderDraft& d) {
+             d.customer.phone.clear();
+             d.discountText = QStringLiteral("abc");
+         },
+         OrderSave::kEmptyPhone},
+        {"account for a new customer before an unreadable round-off",
+         [](OrderDraft& d) {
+             d.paymentMethod = OrderSave::kAccountPayment;
+             d.roundOffText = QStringLiteral("abc");
+         },
+         OrderSave::kUnregisteredAccount},
+        {"unreadable round-off", [](OrderDraft& d) { d.roundOffText = QStringLiteral("abc"); },
+         CartTotals::kRoundOffRefused},
         // The box still shows 50, but another station has spent the account down to 20 meanwhile.
         {"account spent elsewhere",
          [&](OrderDraft& d) {
@@ -326,6 +366,33 @@ TEST_P(OrderSaveTest, RefusalsComeInTheirOrderAndWriteNothing) {
         expectNothingWritten(1);
         EXPECT_EQ(counters(id).balance, yuan("20")) << c.what;
     }
+}
+
+// A line added to the cart while the save waits for its turn to write (the same cart taken up at another
+// start) is saved with the order: the order holds exactly what the cart it removes held.
+TEST_P(OrderSaveTest, ALineAddedWhileTheSaveWaitsIsSavedNotLost) {
+    if (GetParam() != Engine::SQLite) {
+        GTEST_SKIP() << "only the file store makes a save wait for another station's write to start its own";
+    }
+    fillCart(key);
+    const qint64 soup = addItem(QStringLiteral("汤"), "3");
+    auto other = store->openAnother();
+    std::optional<Transaction> hold(std::in_place, *other, Transaction::Lock::Write);
+    OrderSaveOutcome o;
+    std::thread saving([&] {
+        auto station = store->openAnother();
+        o = OrderSave::save(*station, draft(), settings, kEvening);
+    });
+    // Long enough for the save to have read the cart and to be waiting for the write lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(Cart(*other, key).addItem(soup));
+    hold->commit();
+    saving.join();
+    expectSaved(o);
+    Query q(db(), QStringLiteral("select 产品名称 from 产品销售开票 where 产品名称=:n"));
+    q.bindText(QStringLiteral("n"), QStringLiteral("汤"));
+    EXPECT_TRUE(q.first()) << "the line added meanwhile was removed with the cart but not saved";
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 3);
 }
 
 TEST_P(OrderSaveTest, ANewCustomerGetsTheIdOfItsOwnInsert) {
@@ -360,8 +427,11 @@ TEST_P(OrderSaveTest, ASameNameAndAddressAsksFirstThenMergesOrAddsANewCustomer) 
     EXPECT_EQ(ask.existingPhones, QStringLiteral("88886666"));
     expectNothingWritten(1);
 
+    // Collected at once: both paths earn points on what was paid, as the plain save does.
+    d.collectNow = true;
     const OrderSaveOutcome merged = OrderSave::saveMerged(db(), d, old, settings, kEvening);
     ASSERT_TRUE(merged.saved()) << merged.message.toStdString();
+    EXPECT_DOUBLE_EQ(counters(old).points, 12 + 30.0 / 4);
     EXPECT_EQ(merged.customerId, old);
     EXPECT_EQ(merged.phone, QStringLiteral("88886666,13800138000"));
     EXPECT_EQ(counters(old).phones, QStringLiteral("88886666,13800138000"));
@@ -377,6 +447,7 @@ TEST_P(OrderSaveTest, ASameNameAndAddressAsksFirstThenMergesOrAddsANewCustomer) 
     EXPECT_NE(added.customerId, old);
     EXPECT_EQ(counters(added.customerId).qq, QStringLiteral("10001"));
     EXPECT_EQ(counters(added.customerId).phones, QStringLiteral("13800138000"));
+    EXPECT_DOUBLE_EQ(counters(added.customerId).points, 30.0 / 4);
     EXPECT_EQ(added.orderNumber, QStringLiteral("202612120002"));
 }
 
@@ -397,9 +468,12 @@ TEST_P(OrderSaveTest, TheAddressNoticeEitherReplacesTheDefaultOrAddsAnAddress) {
 
 TEST_P(OrderSaveTest, StockLeavesItemsAndTheirIngredientsButNotACombinedDish) {
     Query::run(db(), QStringLiteral("insert into 菜品配料表 (菜品名称,配料名称,使用量) values "
-                                    "('红烧鱼','草鱼',0.5),('红烧鱼','生姜',0.1)"));
+                                    "('红烧鱼','草鱼',0.5),('红烧鱼','生姜',0.1),"
+                                    "('红烧鱼','酱油',1),('红烧鱼','香葱',1)"));
+    // Two rows whose value does not match cost × stock (never set, set to 0): a sale takes cost × quantity
+    // off the value and leaves the cost as typed.
     Query::run(db(), QStringLiteral("insert into 采购商品管理 (名称,当前库存,单位成本,库存总额) values "
-                                    "('草鱼',10,200000,2000000)"));
+                                    "('草鱼',10,200000,2000000),('酱油',10,50000,null),('香葱',10,50000,0)"));
     Cart c(db(), key);
     const auto first = c.addItem(fish);
     c.setQuantity(*first, QStringLiteral("2"));
@@ -416,6 +490,12 @@ TEST_P(OrderSaveTest, StockLeavesItemsAndTheirIngredientsButNotACombinedDish) {
     EXPECT_NEAR(carp.quantity, 9, 1e-9);
     EXPECT_EQ(carp.value, yuan("180"));
     EXPECT_EQ(carp.unitCost, yuan("20"));
+    for (const QString& name : {QStringLiteral("酱油"), QStringLiteral("香葱")}) {
+        const StockLevel l = StockBooking::level(db(), StockTable::Goods, name);
+        EXPECT_NEAR(l.quantity, 8, 1e-9) << name.toStdString();
+        EXPECT_EQ(l.unitCost, yuan("5")) << name.toStdString();
+        EXPECT_EQ(l.value, yuan("-10")) << name.toStdString();
+    }
     // No goods row of that name: one is appended holding what was used, at value 0.
     const StockLevel ginger = StockBooking::level(db(), StockTable::Goods, QStringLiteral("生姜"));
     EXPECT_NEAR(ginger.quantity, -0.2, 1e-9);
@@ -437,7 +517,7 @@ TEST_P(OrderSaveTest, TheWorkerIsTextedOnlyWhenAskedAndKnown) {
     EXPECT_EQ(q.text(QStringLiteral("shouji")), QStringLiteral("13900000000"));
     EXPECT_EQ(q.text(QStringLiteral("xingming")), QStringLiteral("小李"));
     EXPECT_EQ(q.text(QStringLiteral("neirong")),
-              QStringLiteral("张三/13800138000/二号楼[红烧鱼2份米饭3份]总计:30元"));
+              QStringLiteral("张三/13800138000/二号楼[红烧鱼2份米饭3份]总计:30.00元"));
     EXPECT_FALSE(q.next());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QProcess>
 #include <QSet>
 #include <map>
 
@@ -20,6 +21,9 @@ using namespace lanze::test;
 namespace {
 
 const QString kAdmin = QStringLiteral(LANZE_ADMIN);
+// The lines lanze-admin order writes as a save starts and when it has saved.
+const QString kSaving = QStringLiteral("保存中 ");
+const QString kSaved = QStringLiteral("已保存 ");
 const Money kStartBalance = Money::fromYuan(1000000);
 const double kStartStock = 100000;
 
@@ -148,7 +152,9 @@ TEST_P(OrderTrials, FourStationsSavingAtOnceDrawDistinctConsecutiveNumbersAndThe
         ASSERT_TRUE(o.finished);
         EXPECT_EQ(o.exitCode, 0) << o.out.toStdString() << o.err.toStdString();
         for (const QString& line : o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            numbers.insert(line.section(QLatin1Char(' '), 1, 1));
+            if (line.startsWith(kSaved)) {
+                numbers.insert(line.section(QLatin1Char(' '), 1, 1));
+            }
         }
     }
     EXPECT_EQ(numbers.size(), 4 * each);
@@ -160,11 +166,26 @@ TEST_P(OrderTrials, FourStationsSavingAtOnceDrawDistinctConsecutiveNumbersAndThe
 }
 
 TEST_P(OrderTrials, SavesKilledAnywhereLeaveWholeOrdersTrueBalancesAndTrueStock) {
+    // The kills are aimed at the saves: the delay runs from the first save's start line for as long as
+    // one save takes (measured here, from that line to the save's end line), not over the program's
+    // start-up or the filling of its carts.
     QElapsedTimer clock;
+    QProcess timed;
+    timed.start(kAdmin, order(4, regularCustomer(true)).args);
+    QByteArray read;
+    while (!read.contains(kSaving.toUtf8()) && timed.waitForReadyRead(60000)) {
+        read += timed.readAllStandardOutput();
+    }
     clock.start();
-    ASSERT_EQ(runToEnd(order(4, regularCustomer(true))).exitCode, 0);
-    const int span = int(clock.elapsed()) + 20;
-    crashTrials(trialCount(60, 200), span, [&](int trial, int delayMs) {
+    while (!read.contains(kSaved.toUtf8()) && timed.waitForReadyRead(60000)) {
+        read += timed.readAllStandardOutput();
+    }
+    const int span = int(clock.elapsed());
+    ASSERT_TRUE(timed.waitForFinished(60000));
+    ASSERT_EQ(timed.exitCode(), 0) << timed.readAllStandardError().toStdString();
+    int insideSave = 0;
+    const int trials = trialCount(60, 200);
+    crashTrials(trials, span, [&](int trial, int delayMs) {
         QStringList how;
         switch (trial % 3) {
             case 0:
@@ -176,8 +197,15 @@ TEST_P(OrderTrials, SavesKilledAnywhereLeaveWholeOrdersTrueBalancesAndTrueStock)
             default:
                 how = {QStringLiteral("--new-customers"), QStringLiteral("K%1").arg(trial)};
         }
-        killAfter(order(4, how), delayMs);
+        const ProcessOutcome o = killAfterMarker(order(4, how), kSaving, delayMs);
+        // Killed between a save's start line and its end line: inside the save.
+        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
     });
+    RecordProperty("kills_inside_a_save", insideSave);
+    // Aimed at one save's length from its start, most kills land inside it; fewer than a third would mean
+    // the kills no longer try the saves.
+    EXPECT_GE(insideSave, trials / 3) << insideSave << " of " << trials;
     const Found f = expectWholeOrders();
     EXPECT_GT(f.orders, 4);  // some runs saved before they were cut off
     RecordProperty("orders_after_kills", f.orders);

@@ -35,11 +35,16 @@ class TicketCupsTest : public OrderStoreTest {
         start.start(QStringLiteral(LANZE_SOURCE_DIR "/scripts/test-cups.sh"),
                     {QStringLiteral("start"), cups.path(), queue});
         start.waitForFinished(60000);
+        started = true;  // stopped at the end even when it got only part of the way
         if (start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0) {
-            GTEST_SKIP() << "no print server for the run: "
-                         << QString::fromLocal8Bit(start.readAllStandardError()).toStdString();
+            const std::string why = QString::fromLocal8Bit(start.readAllStandardError()).toStdString();
+            // The test script asks for the print server where it has found one can run: there a server
+            // that does not start is a fault, not a reason to leave the tickets untested.
+            if (qEnvironmentVariableIsSet("LANZE_REQUIRE_CUPS")) {
+                FAIL() << "the print server did not start: " << why;
+            }
+            GTEST_SKIP() << "no print server for the run: " << why;
         }
-        started = true;
         // Before the printing system is first asked anything in this process.
         qputenv("CUPS_SERVER", start.readAllStandardOutput().trimmed());
     }
@@ -154,9 +159,8 @@ TEST_P(TicketCupsTest, AnOrdersTicketsComeOutOfARealQueueAndAStoppedQueueIsRecor
     ASSERT_EQ(outcomes.size(), 2);
     EXPECT_TRUE(outcomes[0].ok && outcomes[1].ok)
         << outcomes[0].error.toStdString() << outcomes[1].error.toStdString();
-    // Two receipts and the kitchen ticket. The queue's driver prints them on its own paper size and
-    // turns the text into drawings, so their number, pages and ink are read back here; what the tickets
-    // say is read from the program's own PDFs (TicketTest).
+    // Two receipts and the kitchen ticket, each the job the program sent: their number, pages and ink
+    // are read back here; what the tickets say is read from the program's own PDFs (TicketTest).
     QStringList files = pdfs(3);
     ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
     // The kitchen ticket comes in as many copies as the copies box says (2): four pages in all.

@@ -13,6 +13,9 @@
 #include "core/db/Query.h"
 #include "core/report/ReportPainter.h"
 #include "core/text/Gbk.h"
+#include "orders/Cart.h"
+#include "orders/CartStore.h"
+#include "orders/OrderSave.h"
 #include "orders/StoredOrder.h"
 #include "orders/TicketFailures.h"
 #include "orders/TicketPlan.h"
@@ -139,9 +142,8 @@ class TicketTest : public OrderStoreTest {
     }
     // Runs the tickets to the end, as the event loop would.
     QList<TicketRun::Outcome> run(const QString& number, std::vector<TicketJob> jobs,
-                                  std::shared_ptr<TicketOutput> sink, bool reprint = false) {
-        TicketRun* r =
-            TicketRun::start(db(), number, std::move(jobs), TicketRun::Output::Print, sink, reprint);
+                                  std::shared_ptr<TicketOutput> sink) {
+        TicketRun* r = TicketRun::start(db(), number, std::move(jobs), TicketRun::Output::Print, sink);
         QSignalSpy done(r, &TicketRun::finished);
         EXPECT_TRUE(done.wait(20000));
         return done.isEmpty() ? QList<TicketRun::Outcome>()
@@ -224,6 +226,62 @@ TEST_P(TicketTest, TemplateVariablesComeFromTheStoredOrder) {
     }
 }
 
+// The tickets of an order as the save itself wrote it (columns and their kinds as stored), with the
+// total as the window showed it; after a save the B and C tickets answer only their own names.
+TEST_P(TicketTest, AnOrderAsTheSaveWroteItAnswersTheTicketsVariables) {
+    const qint64 fish = addItem(QStringLiteral("红烧鱼"), "12");
+    const qint64 rice = addItem(QStringLiteral("米饭"), "2");
+    const QString key = CartStore::open(db(), QStringLiteral("前台"), QStringLiteral("13800138000"));
+    Cart cart(db(), key);
+    for (qint64 item : {fish, fish, rice}) {
+        ASSERT_TRUE(cart.addItem(item));
+    }
+    OrderDraft d;
+    d.cartKey = key;
+    d.customer.id = QStringLiteral("无");
+    d.customer.name = QStringLiteral("张三");
+    d.customer.phone = QStringLiteral("13800138000");
+    d.customer.address = QStringLiteral("幸福路1号");
+    d.customer.company = QStringLiteral("岚泽公司");
+    d.customer.region = QStringLiteral("东区");
+    d.customer.remark = QStringLiteral("不要葱");
+    d.staff = QStringLiteral("小李");
+    d.paymentMethod = QStringLiteral("现金");
+    d.deliveryTime = QDateTime(QDate(2026, 12, 12), QTime(18, 40, 0));
+    d.discountText = QStringLiteral("8");
+    d.roundOffText = QStringLiteral("0.3");
+    OrderSaveSettings settings;
+    settings.totalPrecision = QStringLiteral("元");  // 26 × 0.8 − 0.3 = 20.5, shown as 21
+    const OrderSaveOutcome o =
+        OrderSave::save(db(), d, settings, QDateTime(QDate(2026, 12, 12), QTime(18, 0, 0)));
+    ASSERT_TRUE(o.saved()) << o.message.toStdString();
+    ASSERT_EQ(o.shownTotal, QStringLiteral("21"));
+    station.totalPrecision = QStringLiteral("元");
+
+    const TicketPlan after = plan(o.orderNumber, TicketPlan::kCustomStyle);
+    const VariableMap v = after.variables();
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"合计", o.shownTotal}, {"送餐时间", "18:40:00"}, {"电话", "13800138000"}, {"单位", "岚泽公司"},
+        {"客户备注", "不要葱"}, {"抹零金额", "0.30"},     {"姓名", "张三"},        {"送餐员", "小李"},
+        {"地址", "幸福路1号"},  {"区域", "东区"},         {"折扣率", "8"},         {"合计份数", "3"},
+        {"原价合计", "26.00"},  {"优惠金额", "5.20"},
+    };
+    for (const auto& [name, value] : expected) {
+        EXPECT_EQ(v.value(name).value_or(QStringLiteral("<none>")), value) << name.toStdString();
+    }
+    EXPECT_EQ(after.receiptValues(false).total, o.shownTotal);
+
+    const QStringList receiptOnly = {"优惠金额", "抹零金额", "前次积分", "客户类型", "手工编码", "账户余额"};
+    const VariableMap follow = after.followTicketVariables();
+    const VariableMap followReprint =
+        plan(o.orderNumber, TicketPlan::kCustomStyle, true).followTicketVariables();
+    for (const QString& name : receiptOnly) {
+        EXPECT_FALSE(follow.value(name).has_value()) << name.toStdString();
+        EXPECT_TRUE(followReprint.value(name).has_value()) << name.toStdString();
+    }
+    EXPECT_EQ(follow.value(QStringLiteral("合计")), o.shownTotal);
+}
+
 TEST_P(TicketTest, ALongAddressOn58mmStaysOnOneRollPage) {
     Header h;
     h.address = QStringLiteral("北京市海淀区中关村南大街甲十八号院北京国际大厦东座十二层一二零八室");
@@ -262,6 +320,15 @@ TEST_P(TicketTest, WhichTicketsPrintWhereByStyleAndSettings) {
     const std::vector<TicketJob> raw = plan(number, TicketPlan::kNormalStyle).jobs();
     ASSERT_EQ(kinds(raw), QStringList{TicketPlan::kLineTicket});
     EXPECT_EQ(raw.front().port, QStringLiteral("/dev/ttyUSB7"));
+    station.lineTicket = false;
+    // A custom style the program does not know loads nothing: no receipt, nothing recorded as failed,
+    // and the operator is told.
+    EXPECT_TRUE(plan(number, TicketPlan::kCustomStyle).styleWarning().isEmpty());
+    station.customStyle = QStringLiteral("样式九");
+    const TicketPlan unknown = plan(number, TicketPlan::kCustomStyle);
+    EXPECT_TRUE(unknown.jobs().empty());
+    EXPECT_TRUE(unknown.styleWarning().contains(QStringLiteral("样式九")));
+    EXPECT_TRUE(plan(number, TicketPlan::kNormalStyle).styleWarning().isEmpty());
 }
 
 TEST_P(TicketTest, CopiesOfTheReceiptPauseAfterEachButTheFirst) {
@@ -350,14 +417,14 @@ TEST_P(TicketTest, AFailedTicketMarksTheOrderUntilAReprintGoesThrough) {
     // Printing it again with the kitchen printer still down keeps the mark, with the latest reason.
     sink->broken = {QStringLiteral("厨房")};
     sink->sent.clear();
-    run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink, true);
+    run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink);
     EXPECT_EQ(TicketFailures::of(db(), number).size(), 1u);
     EXPECT_EQ(boardMark(number), TicketFailures::kNotPrinted);
 
     // The printer is back: the reprint clears the mark, and its tickets say "重打".
     sink->broken.clear();
     sink->sent.clear();
-    outcomes = run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink, true);
+    outcomes = run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink);
     EXPECT_TRUE(TicketFailures::of(db(), number).empty());
     EXPECT_EQ(boardMark(number), QString());
     ASSERT_EQ(sink->sent.size(), 2u);
@@ -425,17 +492,22 @@ TEST_P(TicketTest, NotPrintingAfterSavingLeavesTheSaveAloneButAReprintStillPrint
     state = saved;
 }
 
-TEST_P(TicketTest, AReprintThatGoesThroughWholeClearsWhatAnotherStationCouldNotPrint) {
+TEST_P(TicketTest, AReprintClearsOnlyTheKindsItPrinted) {
     writeOrder(QStringLiteral("202612120001"), twoLines());
     const QString number = QStringLiteral("202612120001");
     TicketFailures::settle(db(), number,
                            {{TicketPlan::kKitchen, QStringLiteral("打印机“厨房”已停止"), QString()}}, {});
     auto sink = std::make_shared<PdfOutput>(out.path());
-    // This station has no kitchen printer: its plain print of the receipt leaves the other kind's mark,
+    // This station has no kitchen printer: neither its plain print nor its reprint of the receipt got the
+    // kitchen ticket out, so the mark stays;
     run(number, plan(number, TicketPlan::kNormalStyle).jobs(), sink);
     EXPECT_EQ(boardMark(number), TicketFailures::kNotPrinted);
-    // its reprint, all of which came out, clears it.
-    run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink, true);
+    run(number, plan(number, TicketPlan::kNormalStyle, true).jobs(), sink);
+    EXPECT_EQ(boardMark(number), TicketFailures::kNotPrinted);
+    ASSERT_EQ(TicketFailures::of(db(), number).size(), 1u);
+    EXPECT_EQ(TicketFailures::of(db(), number).front().kind, TicketPlan::kKitchen);
+    // a kitchen ticket that comes out clears it.
+    TicketFailures::settle(db(), number, {}, {TicketPlan::kKitchen});
     EXPECT_EQ(boardMark(number), QString());
 }
 

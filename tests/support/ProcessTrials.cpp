@@ -10,11 +10,11 @@
 namespace lanze::test {
 
 namespace {
-ProcessOutcome collect(QProcess& p, bool killed) {
+ProcessOutcome collect(QProcess& p, bool killed, const QByteArray& readBefore = QByteArray()) {
     ProcessOutcome o;
     o.finished = !killed && p.exitStatus() == QProcess::NormalExit;
     o.exitCode = o.finished ? p.exitCode() : -1;
-    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.out = QString::fromUtf8(readBefore + p.readAllStandardOutput());
     o.err = QString::fromUtf8(p.readAllStandardError());
     return o;
 }
@@ -65,6 +65,24 @@ ProcessOutcome killAfter(const ProgramRun& run, int delayMs) {
     const bool killed = !ended && p.state() != QProcess::NotRunning;
     hardKill(p);
     return collect(p, killed);
+}
+
+ProcessOutcome killAfterMarker(const ProgramRun& run, const QString& marker, int delayMs) {
+    QProcess p;
+    p.start(run.program, run.args);
+    p.waitForStarted(10000);
+    const QByteArray wanted = '\n' + marker.toUtf8();
+    QByteArray read = "\n";  // so that the first line starts after a line break too
+    QElapsedTimer clock;
+    clock.start();
+    while (!read.contains(wanted) && p.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        p.waitForReadyRead(100);
+        read += p.readAllStandardOutput();
+    }
+    const bool ended = p.state() == QProcess::NotRunning || p.waitForFinished(delayMs);
+    const bool killed = !ended && p.state() != QProcess::NotRunning;
+    hardKill(p);
+    return collect(p, killed, read.mid(1));
 }
 
 void crashTrials(int trials, int maxDelayMs, const std::function<void(int, int)>& trial, unsigned seed) {

@@ -37,6 +37,11 @@ ProcessOutcome runToEnd(const ProgramRun& run, int timeoutMs = 120000);
 // any kind runs in the killed process.
 ProcessOutcome killAfter(const ProgramRun& run, int delayMs);
 
+// Starts the run, waits until its output holds the line that begins with marker (a program saying it
+// starts the work the trial aims at), then kills it as killAfter does delayMs later. The outcome's out
+// holds everything the program wrote. A run whose marker does not come within 60 s is killed then.
+ProcessOutcome killAfterMarker(const ProgramRun& run, const QString& marker, int delayMs);
+
 // Repeats a trial with a seeded source of kill moments, so a failing trial can be run again as it was.
 // The trial gets its number and a random delay in [0, maxDelayMs].
 void crashTrials(int trials, int maxDelayMs, const std::function<void(int trial, int delayMs)>& trial,

@@ -12,7 +12,9 @@ namespace lanze {
 
 // Saves orders the way an order window does: a cart of the given items (one of each) opened for every
 // order, then "保存订单" for a stored customer or for a new one per order. Used by scripts and by the
-// trials, which run several at once on one store and kill them at random moments of their saves.
+// trials, which run several at once on one store and kill them at random moments of their saves: each
+// save is announced by a line "保存中 N" before it starts and ends with "已保存 …" or "未保存：…", so that
+// a trial can aim its kill and tell where it landed.
 int orderCommand(const QStringList& argsIn, QTextStream& out, QTextStream& err) {
     QStringList args = argsIn;
     const QString items = takeOption(args, QStringLiteral("--items"));
@@ -83,6 +85,8 @@ int orderCommand(const QStringList& argsIn, QTextStream& out, QTextStream& err) 
         d.discountText = QStringLiteral("10");
         d.deliveryTime = QDateTime::currentDateTime();
         d.openingMode = OrderSave::kQuickOpening;
+        out << "保存中 " << i << "\n";
+        out.flush();
         const OrderSaveOutcome o = OrderSave::save(*db, d, settings);
         if (o.saved()) {
             out << "已保存 " << o.orderNumber << " " << o.customerId << "\n";

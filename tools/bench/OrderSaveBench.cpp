@@ -171,7 +171,8 @@ void reportOrderSave(QTextStream& out, Database& db, const QString& store, const
     for (int i = 0; i < 4; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(program, {store, QStringLiteral("--order-save-station"), QString::number(each),
-                           QStringLiteral("--at"), QString::number(startAt)});
+                           QStringLiteral("--at"), QString::number(startAt), QStringLiteral("--station"),
+                           QString::number(i)});
         stations.push_back(std::move(p));
     }
     qint64 first = 0, last = 0;

@@ -48,8 +48,8 @@ struct Options {
     bool settlement = false;
     bool orderSave = false;
     int orderSaveStation = 0;  // > 0: this process is one of the four saving stations, saving that many
-    qint64 orderSaveAt = 0;
-    int orderSaveIndex = 0;  // when the stations start saving, milliseconds since the epoch
+    qint64 orderSaveAt = 0;    // when the stations start saving, milliseconds since the epoch
+    int orderSaveIndex = 0;    // which of the four stations: each serves its own caller
 };
 
 std::unique_ptr<Database> openStore(const QString& dirOrUri) {
