@@ -105,13 +105,13 @@ bool CartStore::discard(Database& db, const QString& station, const QString& key
     return true;
 }
 
-void CartStore::closeSaved(Database& db, const QString& key) {
+qint64 CartStore::closeSaved(Database& db, const QString& key) {
     Query(db, QStringLiteral("delete from 购物车表头 where 购物车=:购物车"))
         .bindText(QStringLiteral("购物车"), key)
         .exec();
-    Query(db, QStringLiteral("delete from 销售临时表 where 时间=:时间"))
-        .bindText(QStringLiteral("时间"), key)
-        .exec();
+    Query lines(db, QStringLiteral("delete from 销售临时表 where 时间=:时间"));
+    lines.bindText(QStringLiteral("时间"), key).exec();
+    return lines.rowsAffected();
 }
 
 }  // namespace lanze

@@ -51,8 +51,9 @@ class CartStore {
 
     // The cart of an order being saved: header and lines go inside the save's own transaction, so that
     // a saved order's cart is never offered back and a save that fails keeps its cart. The key is the
-    // window's own (a UUID), so no station check is needed.
-    static void closeSaved(Database& db, const QString& key);
+    // window's own (a UUID), so no station check is needed. Returns how many lines it removed: a line
+    // added to the cart after the save read it must not go unsaved (the save refuses then).
+    static qint64 closeSaved(Database& db, const QString& key);
 
     // The table and its index as an existing store gets them (also in the shipped upgrade table).
     static inline const QString kTable = QStringLiteral("购物车表头");

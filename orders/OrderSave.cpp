@@ -376,7 +376,12 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         }
         h.customerId = QString::number(customerId);
         takeStock(db, p);
-        CartStore::closeSaved(db, draft.cartKey);
+        // The server takes no write lock for the whole save: a line another connection added to this
+        // cart after the save read it would go with the cart unsaved. Then the save fails whole and the
+        // operator saves again with the line in sight.
+        if (CartStore::closeSaved(db, draft.cartKey) != static_cast<qint64>(p.lines.size())) {
+            throw DbError(OrderSave::kCartChanged);
+        }
 
         // From the day's highest number to the commit, saves of this store take turns: the number is
         // one past the last committed order's, never another station's too, and a save that fails

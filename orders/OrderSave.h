@@ -57,6 +57,8 @@ class OrderSave {
   public:
     static inline const QString kUnregisteredAccount = QStringLiteral("未注册用户不能使用帐户支付");
     static inline const QString kBalanceTooLow = QStringLiteral("帐户余额不足！！");
+    // A line came into the cart while the order was being saved; nothing was written.
+    static inline const QString kCartChanged = QStringLiteral("购物车在保存时有改动，请再保存一次");
     static inline const QString kEmptyCart = QStringLiteral("购物车不能空！！");
     static inline const QString kEmptyPhone = QStringLiteral("客户电话不能空！！");
     static inline const QString kMergeQuestion =

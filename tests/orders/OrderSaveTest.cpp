@@ -368,31 +368,47 @@ TEST_P(OrderSaveTest, RefusalsComeInTheirOrderAndWriteNothing) {
     }
 }
 
-// A line added to the cart while the save waits for its turn to write (the same cart taken up at another
-// start) is saved with the order: the order holds exactly what the cart it removes held.
-TEST_P(OrderSaveTest, ALineAddedWhileTheSaveWaitsIsSavedNotLost) {
-    if (GetParam() != Engine::SQLite) {
-        GTEST_SKIP() << "only the file store makes a save wait for another station's write to start its own";
-    }
+// A line added to the cart while the save waits (the same cart taken up at another start) is never
+// removed with the cart unsaved. The file store makes the save wait for its write lock before it reads
+// the cart, so the line is saved with the order; the server lets the save read first and wait on the
+// customer's row, so the save fails whole and the cart keeps every line for the next try.
+TEST_P(OrderSaveTest, ALineAddedWhileTheSaveWaitsIsNeverLost) {
+    const qint64 id = storedCustomer();
     fillCart(key);
     const qint64 soup = addItem(QStringLiteral("汤"), "3");
     auto other = store->openAnother();
-    std::optional<Transaction> hold(std::in_place, *other, Transaction::Lock::Write);
+    std::optional<Transaction> hold;
+    if (GetParam() == Engine::SQLite) {
+        hold.emplace(*other, Transaction::Lock::Write);
+    } else {
+        hold.emplace(*other);
+        Query lock(*other,
+                   QStringLiteral("select id from 客户资料 where id=:id") + other->dialect().lockRowSuffix());
+        lock.bindInteger(QStringLiteral("id"), id);
+        ASSERT_TRUE(lock.first());
+    }
     OrderSaveOutcome o;
     std::thread saving([&] {
         auto station = store->openAnother();
-        o = OrderSave::save(*station, draft(), settings, kEvening);
+        o = OrderSave::save(*station, draft(QString::number(id)), settings, kEvening);
     });
-    // Long enough for the save to have read the cart and to be waiting for the write lock.
+    // Long enough for the save to be waiting for the other station's lock.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(Cart(*other, key).addItem(soup));
+    // Added by the station holding the lock, so the line is there the moment the save goes on.
+    EXPECT_TRUE(Cart(*other, key).addItem(soup));
     hold->commit();
     saving.join();
-    expectSaved(o);
-    Query q(db(), QStringLiteral("select 产品名称 from 产品销售开票 where 产品名称=:n"));
-    q.bindText(QStringLiteral("n"), QStringLiteral("汤"));
-    EXPECT_TRUE(q.first()) << "the line added meanwhile was removed with the cart but not saved";
-    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 3);
+    if (GetParam() == Engine::SQLite) {
+        expectSaved(o);
+        EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 3);
+    } else {
+        EXPECT_EQ(o.kind, OrderSaveOutcome::Kind::Failed);
+        EXPECT_TRUE(o.message.contains(OrderSave::kCartChanged)) << o.message.toStdString();
+        EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 0);
+        EXPECT_DOUBLE_EQ(menuStock(QStringLiteral("红烧鱼")), 10);
+        EXPECT_EQ(counters(id).balance, yuan("50"));
+        EXPECT_EQ(Cart(db(), key).lines().size(), 3u) << "the cart keeps every line for the next try";
+    }
 }
 
 TEST_P(OrderSaveTest, ANewCustomerGetsTheIdOfItsOwnInsert) {
