@@ -39,6 +39,7 @@
 #include "board/ui/ItemChartPage.h"
 #include "board/ui/OrderListPage.h"
 #include "board/ui/TodayPanel.h"
+#include "callin/CallSource.h"
 #include "callin/OrderRecording.h"
 #include "core/Messages.h"
 #include "core/db/DbError.h"
@@ -161,8 +162,11 @@ QAction* Tmain::makeAction(int row) {
 void Tmain::runCommand(const MainCommand& cmd) {
     try {
         if (cmd.action == A::QuickOrderByPhone) {
-            // The box shows the number as it keys the order window and finds the customer.
-            phoneEdit_->setText(phoneEdit_->number());
+            // The box shows the number as it keys the order window and finds the customer, its one
+            // leading 0 gone. The opener is handed what was typed and strips that 0 itself: handing it
+            // the shortened number would strip a second 0 from a number dialled with "00".
+            quickOrderTyped_ = phoneEdit_->number();
+            phoneEdit_->setText(CallSources::prepare(CallSource::QuickOrderPhone, quickOrderTyped_));
         }
         if (!isOpen(cmd)) {
             Messages::current().info(MainCommands::notYetOpen(cmd));
@@ -912,7 +916,7 @@ void Tmain::setColourDisplay(bool on) {
 // ---- skin, drawer, birthdays, closing ----
 
 QString Tmain::quickOrderPhone() const {
-    return phoneEdit_->number();
+    return quickOrderTyped_;
 }
 
 QString Tmain::quickOrderCode() const {

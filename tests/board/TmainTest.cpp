@@ -28,6 +28,7 @@
 #include "board/ui/OrderListPage.h"
 #include "board/ui/Tmain.h"
 #include "board/ui/TodayPanel.h"
+#include "callin/CallSource.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
@@ -734,6 +735,16 @@ TEST_F(TmainWindow, QuickOrderPhoneBoxFitsANumberTakesOnlyNumbersAndNormalisesIt
     phone->setText(QStringLiteral("+86 139 0000 1111"));
     w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
     EXPECT_EQ(handed, QStringLiteral("13900001111"));
+    // One leading 0 goes from the box, as the window is keyed; the opener strips it itself, so a number
+    // dialled with "00" keeps its second 0.
+    for (const auto& [typed, shown] :
+         {std::pair{"013800138000", "13800138000"}, std::pair{"001088886666", "01088886666"}}) {
+        phone->setText(QString::fromUtf8(typed));
+        w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
+        EXPECT_EQ(phone->text(), QString::fromUtf8(shown)) << typed;
+        EXPECT_EQ(CallSources::prepare(CallSource::QuickOrderPhone, handed), QString::fromUtf8(shown))
+            << typed;
+    }
 
     // Thirteen digits show whole, without the box scrolling them sideways, with the skin off and on.
     for (bool skin : {false, true}) {
