@@ -162,11 +162,9 @@ QAction* Tmain::makeAction(int row) {
 void Tmain::runCommand(const MainCommand& cmd) {
     try {
         if (cmd.action == A::QuickOrderByPhone) {
-            // The box shows the number as it keys the order window and finds the customer, its one
-            // leading 0 gone. The opener is handed what was typed and strips that 0 itself: handing it
-            // the shortened number would strip a second 0 from a number dialled with "00".
-            quickOrderTyped_ = phoneEdit_->number();
-            phoneEdit_->setText(CallSources::prepare(CallSource::QuickOrderPhone, quickOrderTyped_));
+            // The box shows the number as it keys the order window and finds the customer: its one
+            // leading 0 (a trunk prefix typed with it) gone.
+            phoneEdit_->setText(CallSources::prepare(CallSource::QuickOrderPhone, phoneEdit_->number()));
         }
         if (!isOpen(cmd)) {
             Messages::current().info(MainCommands::notYetOpen(cmd));
@@ -916,7 +914,7 @@ void Tmain::setColourDisplay(bool on) {
 // ---- skin, drawer, birthdays, closing ----
 
 QString Tmain::quickOrderPhone() const {
-    return quickOrderTyped_;
+    return phoneEdit_->number();
 }
 
 QString Tmain::quickOrderCode() const {

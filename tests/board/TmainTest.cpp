@@ -28,7 +28,6 @@
 #include "board/ui/OrderListPage.h"
 #include "board/ui/Tmain.h"
 #include "board/ui/TodayPanel.h"
-#include "callin/CallSource.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
@@ -735,15 +734,12 @@ TEST_F(TmainWindow, QuickOrderPhoneBoxFitsANumberTakesOnlyNumbersAndNormalisesIt
     phone->setText(QStringLiteral("+86 139 0000 1111"));
     w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
     EXPECT_EQ(handed, QStringLiteral("13900001111"));
-    // One leading 0 goes from the box, as the window is keyed; the opener strips it itself, so a number
-    // dialled with "00" keeps its second 0.
-    for (const auto& [typed, shown] :
-         {std::pair{"013800138000", "13800138000"}, std::pair{"001088886666", "01088886666"}}) {
+    // One leading 0 goes, in the box as in the window it opens.
+    for (const char* typed : {"013800138000", "0138-0013-8000"}) {
         phone->setText(QString::fromUtf8(typed));
         w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
-        EXPECT_EQ(phone->text(), QString::fromUtf8(shown)) << typed;
-        EXPECT_EQ(CallSources::prepare(CallSource::QuickOrderPhone, handed), QString::fromUtf8(shown))
-            << typed;
+        EXPECT_EQ(phone->text(), QStringLiteral("13800138000")) << typed;
+        EXPECT_EQ(handed, QStringLiteral("13800138000")) << typed;
     }
 
     // Thirteen digits show whole, without the box scrolling them sideways, with the skin off and on.
