@@ -205,7 +205,10 @@ CallerPanel::SaveResult CallerPanel::merge(Database& db, const PanelCustomer& v,
                  QStringLiteral("select 联系电话 from 客户资料 where id=:id") + db.dialect().lockRowSuffix());
     stored.bindInteger(QStringLiteral("id"), existingId);
     if (!stored.first()) {
-        return r;  // gone meanwhile: nothing to merge into
+        // Deleted by another station since the question was asked: nothing is written, and the window
+        // keeps the customer it had rather than taking an id no row has.
+        r.refusal = kMergeTargetGone;
+        return r;
     }
     r.phone = stored.text(QStringLiteral("联系电话")) + QLatin1Char(',') + v.phone;
     update(db, existingId, v, r.phone);

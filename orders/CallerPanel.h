@@ -53,6 +53,8 @@ class CallerPanel {
     static inline const QString kMergeQuestion =
         QStringLiteral("客户姓名和联系地址同时存在，合并老客户资料并继续吗？");
     static inline const QString kNewCustomer = QStringLiteral("无");
+    static inline const QString kMergeTargetGone =
+        QStringLiteral("要合并的客户资料已被删除，客户资料未保存，请重新保存");
 
     // By the caller's number, matched within the stored numbers (a customer with several numbers
     // separated by "," is found by any of them) in their normalised form; areaCode as StationOptions
@@ -86,6 +88,7 @@ class CallerPanel {
         std::optional<qint64> mergeWith;  // the existing customer of the same name and address
         QString phone;                    // the phone box's text after the save
         QStringList addresses;            // the customer's addresses after the save
+        QString refusal;                  // why nothing was saved (kMergeTargetGone); empty when saved
     };
     static SaveResult save(Database& db, const PanelCustomer& values, AddressChange change);
     // The merge the operator agreed to: the existing customer takes the panel's values, its stored

@@ -21,9 +21,11 @@ CartTotals CartTotals::compute(Database& db, const QString& cartKey, const QStri
                                const QString& roundOffText, const QString& precision) {
     CartTotals t;
     const QString d = discountText.trimmed().isEmpty() ? kFullPrice : discountText.trimmed();
-    const NumberReading<double> rate = NumberInput::discountRate(d);
-    if (!rate.ok() || !rate.value) {
-        t.refusal = rate.ok() ? NumberInput::kRateRefused : rate.refusal;
+    // One reading of the rate, in exact money, serves both the check and the total: a second parser
+    // could accept text ("1e1") the first refused, or the other way round.
+    const std::optional<Money> rate = Money::parse(d);
+    if (!rate || *rate < Money() || *rate > Money::fromYuan(10)) {
+        t.refusal = NumberInput::kRateRefused;
         return t;
     }
     Money roundOff;
@@ -43,7 +45,7 @@ CartTotals CartTotals::compute(Database& db, const QString& cartKey, const QStri
     q.first();
     t.sum = q.money(QStringLiteral("cc"));
     t.quantity = q.integer(QStringLiteral("sl"));
-    t.total = discounted(t.sum, *Money::parse(d)) - roundOff;
+    t.total = discounted(t.sum, *rate) - roundOff;
     t.shown = format(t.total, precision);
     t.charged = Money::parse(t.shown).value_or(t.total);
     return t;

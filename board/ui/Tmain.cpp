@@ -39,6 +39,7 @@
 #include "board/ui/ItemChartPage.h"
 #include "board/ui/OrderListPage.h"
 #include "board/ui/TodayPanel.h"
+#include "callin/CallSource.h"
 #include "callin/OrderRecording.h"
 #include "core/Messages.h"
 #include "core/db/DbError.h"
@@ -161,8 +162,9 @@ QAction* Tmain::makeAction(int row) {
 void Tmain::runCommand(const MainCommand& cmd) {
     try {
         if (cmd.action == A::QuickOrderByPhone) {
-            // The box shows the number as it keys the order window and finds the customer.
-            phoneEdit_->setText(phoneEdit_->number());
+            // The box shows the number as it keys the order window and finds the customer: its one
+            // leading 0 (a trunk prefix typed with it) gone.
+            phoneEdit_->setText(CallSources::prepare(CallSource::QuickOrderPhone, phoneEdit_->number()));
         }
         if (!isOpen(cmd)) {
             Messages::current().info(MainCommands::notYetOpen(cmd));

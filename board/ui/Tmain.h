@@ -90,8 +90,8 @@ class Tmain : public QMainWindow {
     // The board's and the dine-in list's rows as the commands take them.
     BoardRows boardRows() const;
 
-    // The quick-order box's number as its 开单 opens the order window, normalised (PhoneNumber); 开单
-    // puts it back into the box in that form.
+    // The quick-order box's number as its 开单 opens the order window, normalised (PhoneNumber) and
+    // without its one leading 0; 开单 puts it back into the box in that form.
     QString quickOrderPhone() const;
     // The quick-order box's manual code as typed.
     QString quickOrderCode() const;

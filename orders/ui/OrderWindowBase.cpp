@@ -52,7 +52,8 @@
 namespace lanze {
 
 namespace {
-const QString kYes = QStringLiteral("是");
+// The total as it reads when it is a figure (a refusal shows in its own colour).
+const QString kTotalStyle = QStringLiteral("font-size: 20pt; font-weight: bold; color: #1a3d8f;");
 
 QLineEdit* lineBox(QWidget* parent, const QString& caption, bool readOnly = false) {
     auto* e = new QLineEdit(parent);
@@ -85,6 +86,33 @@ QLabel* caption(QWidget* parent, const QString& text) {
 QString quantityText(double q) {
     return QString::number(q, 'g', 12);
 }
+
+// A station set to English shows these captions in English; every other caption stays as it is. The
+// controls keep their names, so the window is driven the same way in either language.
+void applyEnglishCaptions(QWidget* window) {
+    static const QList<std::pair<QString, QString>> labels = {
+        {QStringLiteral("登记电话"), QStringLiteral("Phone")},
+        {QStringLiteral("客户姓名"), QStringLiteral("Customer Name")},
+        {QStringLiteral("工作地址"), QStringLiteral("Address")},
+        {QStringLiteral("客户单位"), QStringLiteral("Map/Dist")}};
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        for (const auto& [chinese, english] : labels) {
+            if (l->text() == chinese) {
+                l->setText(english);
+            }
+        }
+    }
+    static const QList<std::pair<QString, QString>> buttons = {
+        {QStringLiteral("保存订单F1"), QStringLiteral("Accept")},
+        {QStringLiteral("保存客户资料"), QStringLiteral("Keep Detail")},
+        {QStringLiteral("删除"), QStringLiteral("cancel")},
+        {QStringLiteral("打印"), QStringLiteral("Print")}};
+    for (const auto& [name, english] : buttons) {
+        if (auto* b = window->findChild<QPushButton*>(name)) {
+            b->setText(english);
+        }
+    }
+}
 }  // namespace
 
 OrderWindowBase::OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent)
@@ -95,6 +123,11 @@ OrderWindowBase::OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget
     // The whole screen of a usual counter PC (1366 × 768), less on a smaller one.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         resize(QSize(1366, 768).boundedTo(screen->availableGeometry().size()));
+        // An 800-pixel-wide screen has no room for the category strip beside the item list.
+        if (screen->geometry().width() == 800) {
+            categories_->hide();
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
     }
     blink_.setInterval(200);
     connect(&blink_, &QTimer::timeout, this,
@@ -290,7 +323,8 @@ QWidget* OrderWindowBase::buildHeader() {
     for (int h = 0; h <= 12; ++h) {
         hours_->addItem(QString::number(h));
     }
-    minutes_ = dropDown(box, QStringLiteral("分钟"), false);
+    // Editable: the station's default minutes need not be one of the steps of 5.
+    minutes_ = dropDown(box, QStringLiteral("分钟"));
     for (int m = 0; m <= 55; m += 5) {
         minutes_->addItem(QString::number(m));
     }
@@ -329,7 +363,7 @@ QWidget* OrderWindowBase::buildHeader() {
         }
     });
     connect(hours_, &QComboBox::currentIndexChanged, this, &OrderWindowBase::updateDeliveryTime);
-    connect(minutes_, &QComboBox::currentIndexChanged, this, &OrderWindowBase::updateDeliveryTime);
+    connect(minutes_, &QComboBox::currentTextChanged, this, &OrderWindowBase::updateDeliveryTime);
     return box;
 }
 
@@ -363,14 +397,16 @@ QWidget* OrderWindowBase::buildPages() {
     previousGrid_->setObjectName(kPreviousOrderPage);
     previousGrid_->setColumns(
         {GridColumn(QStringLiteral("购物日期"), QStringLiteral("日期"), CellKind::Date, 84),
+         GridColumn(QStringLiteral("时间"), QStringLiteral("时间"), CellKind::Text, 64),
          GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 110),
          GridColumn(QStringLiteral("数量"), QStringLiteral("数量"), CellKind::Number, 44),
          GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 80),
          GridColumn(QStringLiteral("单价"), QStringLiteral("单价"), CellKind::Money, 56),
-         GridColumn(QStringLiteral("应付货款"), QStringLiteral("金额"), CellKind::Money, 60),
+         GridColumn(QStringLiteral("实付货款"), QStringLiteral("实付"), CellKind::Money, 60),
          GridColumn(QStringLiteral("配送工"), QStringLiteral("工作人员"), CellKind::Text, 64),
          GridColumn(QStringLiteral("收款方式"), QStringLiteral("收款方式"), CellKind::Text, 64),
-         GridColumn(QStringLiteral("送货时间"), QStringLiteral("送餐时间"), CellKind::Text, 120),
+         GridColumn(QStringLiteral("送餐日期"), QStringLiteral("送餐日期"), CellKind::Date, 84),
+         GridColumn(QStringLiteral("送餐时间"), QStringLiteral("送餐时间"), CellKind::DateTime, 130),
          GridColumn(QStringLiteral("发货备注"), QStringLiteral("发货备注"), CellKind::Text, 100)});
     previousGrid_->setFooterVisible(false);
     pages_->addTab(previousGrid_, kPreviousOrderPage);
@@ -399,17 +435,15 @@ QWidget* OrderWindowBase::buildPages() {
          GridColumn(QStringLiteral("实付货款"), QStringLiteral("实付"), CellKind::Money, 60)
              .withFooter(ColumnFooter::sum()),
          GridColumn(QStringLiteral("配送工"), QStringLiteral("工作人员"), CellKind::Text, 64),
+         GridColumn(QStringLiteral("时间"), QStringLiteral("时间"), CellKind::Text, 64),
          GridColumn(QStringLiteral("收款方式"), QStringLiteral("收款方式"), CellKind::Text, 64),
-         GridColumn(QStringLiteral("送货时间"), QStringLiteral("送餐时间"), CellKind::Text, 120),
+         GridColumn(QStringLiteral("送餐日期"), QStringLiteral("送餐日期"), CellKind::Date, 84),
+         GridColumn(QStringLiteral("送餐时间"), QStringLiteral("送餐时间"), CellKind::DateTime, 130),
          GridColumn(QStringLiteral("发货备注"), QStringLiteral("发货备注"), CellKind::Text, 100),
          GridColumn(QStringLiteral("口味"), QStringLiteral("服务要求"), CellKind::Text, 80)});
     pages_->addTab(historyGrid_, kHistoryPage);
 
-    connect(againButton_, &QPushButton::clicked, this, [this] {
-        if (loaded_) {
-            orderAgain(loaded_->lastOrder);
-        }
-    });
+    connect(againButton_, &QPushButton::clicked, this, &OrderWindowBase::orderAgainForCustomer);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
         if (pages_->currentWidget() == historyGrid_) {
             guarded([this] { showHistory(); });
@@ -494,7 +528,7 @@ QWidget* OrderWindowBase::buildCart() {
     roundOff_->setMaximumWidth(70);
     total_ = new QLabel(QStringLiteral("0"), box);
     total_->setObjectName(QStringLiteral("折后金额"));
-    total_->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #1a3d8f;"));
+    total_->setStyleSheet(kTotalStyle);
     total_->setMinimumWidth(120);
     bar->addWidget(new QLabel(QStringLiteral("打折"), box));
     bar->addWidget(discount_);
@@ -527,16 +561,10 @@ QWidget* OrderWindowBase::buildCart() {
     connect(delete_, &QPushButton::clicked, this, &OrderWindowBase::deleteLine);
     connect(free_, &QPushButton::clicked, this, &OrderWindowBase::toggleFree);
     connect(tastes_, &QPushButton::clicked, this, &OrderWindowBase::editTastes);
-    connect(reorder_, &QPushButton::clicked, this, [this] {
-        if (loaded_) {
-            orderAgain(loaded_->lastOrder);
-        }
-    });
+    connect(reorder_, &QPushButton::clicked, this, &OrderWindowBase::orderAgainForCustomer);
     connect(cartGrid_, &DataGrid::currentRowChanged, this, [this] { updateFreeCaption(); });
+    // A double click anywhere on a line lowers it (the cells open otherwise: see fillLists).
     connect(cartGrid_->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (cartGrid_->model()->column(index.column()).canEdit()) {
-            return;  // a double click on a cell one types into edits it
-        }
         lineDoubleClicked(cartGrid_->model()->record(index.row()).value(QStringLiteral("ID")).toLongLong());
     });
     // A cell the operator changed is posted at once, through the cart's field rules.
@@ -639,6 +667,7 @@ QWidget* OrderWindowBase::buildBottomBar() {
 
 void OrderWindowBase::wireFocusChain() {
     // Enter walks the panel in the order the operator asks the caller.
+    enterMovesFocus(phone_, type_);
     enterMovesFocus(type_, region_);
     enterMovesFocus(region_, name_);
     enterMovesFocus(name_, company_);
@@ -688,7 +717,12 @@ void OrderWindowBase::initialise() {
     if (!adoptKey_.isEmpty()) {
         cartKey_ = adoptKey_;
     } else {
-        cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_);
+        try {
+            cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_);
+        } catch (const DbError& e) {
+            cartFailure_ = e.message();  // each cart command repeats it instead of using no key
+            throw;
+        }
     }
     initialised_ = true;
     callTime_ = now;
@@ -700,6 +734,9 @@ void OrderWindowBase::initialise() {
     inShop_->setChecked(!dispatch);
     inShop_->setVisible(dispatch);
     copies_->setValue(options.tickets().copies);
+    if (options.englishCaptions()) {
+        applyEnglishCaptions(this);
+    }
 
     rights_ = OrderRights::of(state.rights);
     discount_->setEnabled(rights_.discount);
@@ -715,7 +752,7 @@ void OrderWindowBase::initialise() {
     orderResult_.clear();
     pages_->setCurrentIndex(0);
     fillLists();
-    minutes_->setCurrentText(QString::number(options.defaultDeliveryMinutes() / 5 * 5));
+    minutes_->setCurrentText(QString::number(options.defaultDeliveryMinutes()));
     updateDeliveryTime();
     setItemIcons(options.itemIcons());
     setDiscount(opening_.periodRate);
@@ -777,6 +814,10 @@ void OrderWindowBase::fillLists() {
          GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), CellKind::Money, 80)
              .withFooter(ColumnFooter::sum()),
          GridColumn(QStringLiteral("提成"), QStringLiteral("提成"), CellKind::Number, 50)});
+    // A double click belongs to lowering the line: the cells open by typing, by a second click on the
+    // current cell, or by the pick-list arrow.
+    cartGrid_->view()->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                                       QAbstractItemView::SelectedClicked);
     // The item list of a large menu follows once the caller's panel is on the screen: the operator
     // greets the caller first. A search typed in between keeps its own list.
     QTimer::singleShot(0, this, [this] {
@@ -818,7 +859,10 @@ void OrderWindowBase::manualCodeLookup() {
     }
     if (!found.customer) {
         if (traits_.clearOnNoMatch) {
+            // The code the operator typed stays, to be corrected or saved with the new customer.
+            const QString code = manualCode_->text();
             clearCustomer(false, false);
+            manualCode_->setText(code);
         }
         return;
     }
@@ -837,13 +881,14 @@ void OrderWindowBase::showLookup(const PanelLookup& found, bool creditCircle, bo
         return;
     }
     loadCustomer(*found.customer, found.discount, creditCircle);
+    // The first match's previous order is listed either way; only the page shown differs.
+    showPreviousOrder(found.customer->lastOrder);
     if (traits_.severalCustomersPage && found.severalCustomers()) {
         showMatches(found.matches);
         if (switchPage) {
             pages_->setCurrentWidget(matchesGrid_);
         }
     } else {
-        showPreviousOrder(found.customer->lastOrder);
         if (switchPage) {
             pages_->setCurrentWidget(previousGrid_);
         }
@@ -992,12 +1037,15 @@ void OrderWindowBase::showMatches(const std::vector<CustomerMatch>& matches) {
 }
 
 void OrderWindowBase::pickMatch(int row) {
-    if (row < 0 || row >= int(matches_.size())) {
+    // The row as the grid shows it now: a title sort reorders the grid, never the lookup's list.
+    const GridRecord picked = matchesGrid_->model()->record(row);
+    if (!picked.hasField(QStringLiteral("id"))) {
         return;
     }
-    const PanelLookup found = CallerPanel::byId(db_, matches_[size_t(row)].id);
+    const PanelLookup found = CallerPanel::byId(db_, picked.integer(QStringLiteral("id")));
     if (found.customer) {
         loadCustomer(*found.customer, found.discount, false);
+        showPreviousOrder(found.customer->lastOrder);
     }
 }
 
@@ -1095,6 +1143,10 @@ void OrderWindowBase::saveCustomer() {
             return;
         }
         r = CallerPanel::merge(db_, values, *r.mergeWith);
+        if (!r.refusal.isEmpty()) {
+            Messages::current().warning(r.refusal);
+            return;
+        }
     }
     loadingPanel_ = true;
     id_->setText(QString::number(r.customerId));
@@ -1192,6 +1244,11 @@ void OrderWindowBase::addSelectedItem(QListWidgetItem* item) {
 // ---- the cart ----
 
 Cart OrderWindowBase::cart() const {
+    // Without a key every statement would read and change the lines of "", which any other window
+    // whose cart failed to open would share.
+    if (cartKey_.isEmpty()) {
+        throw DbError(cartFailure_.isEmpty() ? kNoCart : kNoCart + QLatin1Char('\n') + cartFailure_);
+    }
     return Cart(db_, cartKey_);
 }
 
@@ -1251,7 +1308,7 @@ void OrderWindowBase::recomputeTotals() {
     if (totals_.ok()) {
         total_->setText(totals_.shown);
         total_->setToolTip(QString());
-        total_->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #1a3d8f;"));
+        total_->setStyleSheet(kTotalStyle);
     } else {
         // A figure being typed is no number yet: the total says so without a box.
         total_->setText(totals_.refusal);
@@ -1367,6 +1424,13 @@ void OrderWindowBase::lineDoubleClicked(qint64 lineId) {
         cart().decrement(lineId);
         refreshCart();
     });
+}
+
+// "再来一单" and "按上次订单记录开启订单": the loaded customer's last order, nothing without one.
+void OrderWindowBase::orderAgainForCustomer() {
+    if (loaded_) {
+        orderAgain(loaded_->lastOrder);
+    }
 }
 
 void OrderWindowBase::orderAgain(const QString& orderNumber) {

@@ -79,6 +79,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     static inline const QString kMergePrompt =
         QStringLiteral("客户姓名和联系地址同时存在，讲此电话合并到老客户资料并继续吗？");
     static inline const QString kNotOpenSave = QStringLiteral("该功能尚未开放：保存订单");
+    static inline const QString kNoCart = QStringLiteral("购物车未能打开，请关闭本窗口后重新开单");
 
     OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent = nullptr);
     ~OrderWindowBase() override;
@@ -120,6 +121,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void deleteLine();
     void lineDoubleClicked(qint64 lineId);
     void orderAgain(const QString& orderNumber);
+    void orderAgainForCustomer();
     void copyToClipboard();
     void setCurrentLine(qint64 lineId);
     qint64 currentLineId() const;
@@ -196,6 +198,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QString openerCaption_;
     QString callerNumber_;
     QString cartKey_;
+    QString cartFailure_;  // why the cart could not be opened, repeated by every cart command
     bool initialised_ = false;
     OrderOpening opening_;
     OrderRights rights_;

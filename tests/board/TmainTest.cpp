@@ -734,6 +734,13 @@ TEST_F(TmainWindow, QuickOrderPhoneBoxFitsANumberTakesOnlyNumbersAndNormalisesIt
     phone->setText(QStringLiteral("+86 139 0000 1111"));
     w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
     EXPECT_EQ(handed, QStringLiteral("13900001111"));
+    // One leading 0 goes, in the box as in the window it opens.
+    for (const char* typed : {"013800138000", "0138-0013-8000"}) {
+        phone->setText(QString::fromUtf8(typed));
+        w.findChild<QPushButton*>(QStringLiteral("开单"))->click();
+        EXPECT_EQ(phone->text(), QStringLiteral("13800138000")) << typed;
+        EXPECT_EQ(handed, QStringLiteral("13800138000")) << typed;
+    }
 
     // Thirteen digits show whole, without the box scrolling them sideways, with the skin off and on.
     for (bool skin : {false, true}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/Query.h"
+#include "core/types/NumberInput.h"
 #include "orders/Cart.h"
 #include "orders/CartKey.h"
 #include "orders/CartStore.h"
@@ -206,8 +207,10 @@ TEST_P(CartTest, TotalsDiscountRoundOffAndEachPrecision) {
     // A station that never chose a precision shows fen.
     EXPECT_EQ(totals("8", "1.46", StationOptions({}).totalPrecision()).shown, QStringLiteral("78.54"));
     EXPECT_EQ(totals("8", "1.4元").refusal, CartTotals::kRoundOffRefused);
-    EXPECT_FALSE(totals("八").ok());
-    EXPECT_FALSE(totals("11").ok());
+    // The rate is read once, as money: text another number reader would take is refused, not totalled.
+    for (const char* rate : {"八", "11", "1e1", "5E0", "-1", "10.0001"}) {
+        EXPECT_EQ(totals(rate).refusal, NumberInput::kRateRefused) << rate;
+    }
 }
 
 TEST_P(CartTest, ClipboardSummaryListsEveryLine) {

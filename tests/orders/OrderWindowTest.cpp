@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -97,13 +99,22 @@ TEST_P(OrderWindowTest, AKnownCallerFillsThePanelTheGlanceAndThePreviousOrder) {
     // A balance pays from the account, which the order itself collects.
     EXPECT_EQ(box(w, QStringLiteral("收款方式")), OrderWindowBase::kAccountPayment);
     EXPECT_FALSE(w->findChild<QCheckBox*>(OrderWindowBase::kCollectNow)->isEnabled());
-    w->findChild<QCheckBox*>(OrderWindowBase::kCollectNow)->setEnabled(true);
     w->findChild<QComboBox*>(QStringLiteral("收款方式"))->setCurrentText(OrderWindowBase::kCredit);
+    EXPECT_TRUE(w->findChild<QCheckBox*>(OrderWindowBase::kCollectNow)->isEnabled());
     w->findChild<QCheckBox*>(OrderWindowBase::kCollectNow)->setChecked(true);
     EXPECT_EQ(box(w, QStringLiteral("收款方式")), OrderWindowBase::kCash);
 
     EXPECT_EQ(page(w)->objectName(), OrderWindowBase::kPreviousOrderPage);
     EXPECT_EQ(w->findChild<DataGrid*>(OrderWindowBase::kPreviousOrderPage)->model()->rowCount(), 2);
+    // Both pages show the order's time, promised delivery date and time and what was paid; never the
+    // minutes the delivery took.
+    for (const QString& page : {OrderWindowBase::kPreviousOrderPage, OrderWindowBase::kHistoryPage}) {
+        const GridModel* m = w->findChild<DataGrid*>(page)->model();
+        for (const char* field : {"时间", "送餐日期", "送餐时间", "实付货款"}) {
+            EXPECT_GE(m->columnOf(QString::fromUtf8(field)), 0) << field;
+        }
+        EXPECT_LT(m->columnOf(QStringLiteral("送货时间")), 0);
+    }
     EXPECT_TRUE(box(w, QStringLiteral("来电一览内容")).contains(QStringLiteral("宫保鸡丁×2")));
     EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("再来一单"))->isEnabled());
     EXPECT_TRUE(box(w, QStringLiteral("警示")).isEmpty());
@@ -187,20 +198,61 @@ TEST_P(OrderWindowTest, AnUnknownNumberIsANewCustomerSavedWithItsOwnIdOrMergedOn
     EXPECT_EQ(box(second, QStringLiteral("客户编号")), QString::number(old));
     EXPECT_EQ(box(second, QStringLiteral("登记电话")), QStringLiteral("13500000000,13922223333"));
     EXPECT_EQ(countRows(QStringLiteral("客户资料 where 客户姓名='王五'")), 1);
+
+    // The customer to merge into is deleted at another station while the question is open: nothing is
+    // saved and the window keeps "无", never an id no row has.
+    struct DeletedWhileAsking : MessageRecorder {
+        std::function<void()> meanwhile;
+        bool confirm(const QString& text) override {
+            meanwhile();
+            return MessageRecorder::confirm(text);
+        }
+    } asking;
+    asking.meanwhile = [this] {
+        Query::run(db(), QStringLiteral("delete from 客户资料 where 客户姓名='赵六'"));
+    };
+    Txiaoshou2* third = opener->openQuickPhone(QStringLiteral("13933334444"));
+    type(third, QStringLiteral("客户姓名"), QStringLiteral("赵六"));
+    third->findChild<QComboBox*>(QStringLiteral("工作地址"))->setEditText(QStringLiteral("西街6号"));
+    click(third, QStringLiteral("保存客户资料"));
+    EXPECT_EQ(asking.last(), CallerPanel::kMergeTargetGone);
+    EXPECT_FALSE(asking.texts().contains(CallerPanel::kSaved));
+    EXPECT_EQ(box(third, QStringLiteral("客户编号")), QStringLiteral("无"));
+    EXPECT_EQ(countRows(QStringLiteral("客户资料 where 联系电话 like '%13933334444%'")), 0);
 }
 
 TEST_P(OrderWindowTest, ATypedAddressOutsideTheListShowsTheNoticeAndSavingAddsIt) {
     const qint64 id = knownCaller();
     addCustomer({QStringLiteral("张三弟"), QStringLiteral("13800138000"), QStringLiteral("人民路1号后院")});
     Query::run(db(), QStringLiteral("insert into 区域 (区域) values ('城东')"));
+    addPeriod(QStringLiteral("00:00:00"), QStringLiteral("23:59:59"), 9);
     Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("13800138000"));
-    // Two customers on one number: the page lists both, the first is loaded, a click loads the other.
+    // Two customers on one number: the page lists both, the first is loaded with its previous order
+    // (the lower of type and period rate), a click on a row loads that row.
     EXPECT_EQ(page(w)->objectName(), OrderWindowBase::kSeveralPage);
     EXPECT_EQ(box(w, QStringLiteral("客户编号")), QString::number(id));
-    w->pickMatch(1);
+    EXPECT_EQ(box(w, QStringLiteral("打折")), QStringLiteral("8"));
+    auto* previous = w->findChild<DataGrid*>(OrderWindowBase::kPreviousOrderPage);
+    EXPECT_EQ(previous->model()->rowCount(), 2);
+    // Sorted by name, last first: the row clicked is the row loaded, whatever order the lookup had.
+    auto* matches = w->findChild<DataGrid*>(OrderWindowBase::kSeveralPage);
+    const int nameColumn = matches->model()->columnOf(QStringLiteral("客户姓名"));
+    matches->clickTitle(nameColumn);
+    matches->clickTitle(nameColumn);
+    auto clickRow = [matches](int row) {
+        QTableView* view = matches->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    };
+    clickRow(0);
     EXPECT_EQ(box(w, QStringLiteral("客户姓名")), QStringLiteral("张三弟"));
+    // A row clicked takes its type's rate, else 10: the period is not consulted.
     EXPECT_EQ(box(w, QStringLiteral("打折")), QStringLiteral("10"));
-    w->pickMatch(0);
+    EXPECT_EQ(previous->model()->rowCount(), 0);
+    clickRow(1);
+    EXPECT_EQ(box(w, QStringLiteral("客户编号")), QString::number(id));
+    EXPECT_EQ(box(w, QStringLiteral("打折")), QStringLiteral("8"));
+    EXPECT_EQ(previous->model()->rowCount(), 2);
 
     auto* address = w->findChild<QComboBox*>(QStringLiteral("工作地址"));
     auto* notice = w->findChild<QFrame*>(QStringLiteral("地址变化"));
@@ -233,8 +285,7 @@ TEST_P(OrderWindowTest, ABlacklistedCallerCannotBeMissed) {
     EXPECT_TRUE(mark->font().bold() || mark->styleSheet().contains(QStringLiteral("bold")));
     // It blinks: shown and hidden in turn.
     const bool before = mark->isVisibleTo(w);
-    QTest::qWait(260);
-    EXPECT_NE(mark->isVisibleTo(w), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mark->isVisibleTo(w) != before; }, 2000));
     EXPECT_TRUE(box(w, QStringLiteral("警示")).contains(QStringLiteral("黑名单客户")));
     EXPECT_TRUE(box(w, QStringLiteral("警示")).contains(QStringLiteral("信用等级：差")));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("信用等级"))->toolTip(),
@@ -251,16 +302,29 @@ TEST_P(OrderWindowTest, TheLowerOfTypeAndPeriodRateWinsAndThePeriodNamesItselfIn
     addType(QStringLiteral("八折"), 8);
     addType(QStringLiteral("九五折"), 9.5);
     addCustomer({QStringLiteral("甲"), QStringLiteral("13100000001"), QString(), QStringLiteral("八折")});
-    addCustomer({QStringLiteral("乙"), QStringLiteral("13100000002"), QString(), QStringLiteral("九五折")});
+    addCustomer({QStringLiteral("乙"), QStringLiteral("13100000002"), QString(), QStringLiteral("九五折"),
+                 QString(), false, "0", QStringLiteral("B02")});
+    addCustomer({QStringLiteral("丙"), QStringLiteral("13100000004"), QString(), QString(), QString(), false,
+                 "0", QStringLiteral("B04")});
+    // A number takes the lower of type and period rate; a manual code its type's rate, else 10.
     struct Case {
         const char* phone;
+        const char* code;
         const char* rate;
     };
-    for (const Case& k : {Case{"13100000001", "8"}, Case{"13100000002", "9"}, Case{"13100000003", "9"}}) {
-        Txiaoshou2* w = opener->openQuickPhone(QString::fromUtf8(k.phone));
-        EXPECT_EQ(box(w, QStringLiteral("打折")), QString::fromUtf8(k.rate)) << k.phone;
-        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("    优惠时段，优惠折扣：9"))) << k.phone;
+    for (const Case& k : {Case{"13100000001", "", "8"}, Case{"13100000002", "", "9"},
+                          Case{"13100000003", "", "9"}, Case{"", "B02", "9.5"}, Case{"", "B04", "10"}}) {
+        Txiaoshou2* w = *k.phone ? opener->openQuickPhone(QString::fromUtf8(k.phone))
+                                 : opener->openManualCode(QString::fromUtf8(k.code));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(box(w, QStringLiteral("打折")), QString::fromUtf8(k.rate)) << k.phone << k.code;
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("    优惠时段，优惠折扣：9")))
+            << k.phone << k.code;
     }
+    // A code nobody has clears the customer but keeps the code typed.
+    Txiaoshou2* unknown = opener->openManualCode(QStringLiteral("Z99"));
+    EXPECT_EQ(box(unknown, QStringLiteral("客户编号")), QStringLiteral("无"));
+    EXPECT_EQ(box(unknown, QStringLiteral("手工编号")), QStringLiteral("Z99"));
 }
 
 TEST_P(OrderWindowTest, CartLinesFollowTheFieldRulesCombineTakeTastesAndRefuseLetters) {
@@ -329,13 +393,91 @@ TEST_P(OrderWindowTest, CartLinesFollowTheFieldRulesCombineTakeTastesAndRefuseLe
     free->click();
     EXPECT_EQ(lines(w)[0].amount, yuan("45"));
 
-    // A double click takes one off, and deletes the line at one.
-    w->lineDoubleClicked(line);
+    // A double click on any cell of a line takes one off, and deletes the line at one; the cells the
+    // operator types into too.
+    auto* cart = w->findChild<DataGrid*>(QStringLiteral("已点菜单"));
+    auto doubleClick = [cart](const char* field) {
+        QTableView* view = cart->view();
+        const QRect cell =
+            view->visualRect(view->model()->index(0, cart->model()->columnOf(QString::fromUtf8(field))));
+        // A real double click: a click, then the second press that the platform reports as double.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    doubleClick("数量");
     EXPECT_EQ(lines(w)[0].quantity, 2);
-    w->editLine(line, QStringLiteral("数量"), QStringLiteral("1"));
-    w->lineDoubleClicked(line);
+    doubleClick("口味");
+    EXPECT_EQ(lines(w)[0].quantity, 1);
+    doubleClick("产品名称");
     EXPECT_TRUE(lines(w).empty());
     EXPECT_EQ(box(w, QStringLiteral("折后金额")), QStringLiteral("0.00"));
+}
+
+TEST_P(OrderWindowTest, TheDeliveryTimeIsNowPlusTheStationsMinutesEvenOffTheStepsOfFive) {
+    int caller = 0;
+    for (int minutes : {0, 32, 90}) {
+        signInState().station.insert(QStringLiteral("默认送餐分钟"), QString::number(minutes));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(minutes * 60);
+        Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("1370000000%1").arg(++caller));
+        const QDateTime after = QDateTime::currentDateTime().addSecs(minutes * 60);
+        EXPECT_EQ(box(w, QStringLiteral("分钟")), QString::number(minutes));
+        const QDateTime at = w->draft().deliveryTime;
+        EXPECT_GE(at, before.addSecs(-1)) << minutes;
+        EXPECT_LE(at, after.addSecs(1)) << minutes;
+    }
+    // A number typed into the minutes box counts too.
+    Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("13700000009"));
+    w->findChild<QComboBox*>(QStringLiteral("分钟"))->setEditText(QStringLiteral("47"));
+    EXPECT_GE(w->draft().deliveryTime, QDateTime::currentDateTime().addSecs(47 * 60 - 2));
+    EXPECT_LE(w->draft().deliveryTime, QDateTime::currentDateTime().addSecs(47 * 60 + 1));
+}
+
+TEST_P(OrderWindowTest, EnterWalksThePanelInTheOrderTheCallerIsAsked) {
+    Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("13911112222"));
+    w->findChild<QWidget*>(QStringLiteral("登记电话"))->setFocus();
+    for (const char* next : {"客户类型", "客户区域", "客户姓名", "客户单位", "工作地址"}) {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        ASSERT_NE(w->focusWidget(), nullptr);
+        EXPECT_EQ(w->focusWidget()->objectName(), QString::fromUtf8(next));
+    }
+}
+
+TEST_P(OrderWindowTest, AWindowWhoseCartDidNotOpenRefusesCartCommands) {
+    const qint64 dish = addItem(QStringLiteral("炒饭"), "10", "0", QStringLiteral("cf"), 1);
+    Query::run(db(), QStringLiteral("drop table 购物车表头"));
+    Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("13911112222"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->cartKey().isEmpty());
+    messages.clear();
+    w->addItem(dish);
+    EXPECT_TRUE(messages.last().startsWith(OrderWindowBase::kNoCart)) << messages.last().toStdString();
+    EXPECT_EQ(countRows(QStringLiteral("销售临时表")), 0);
+}
+
+TEST_P(OrderWindowTest, AnEnglishStationShowsTheEnglishCaptionsAndANarrowScreenDropsTheCategories) {
+    signInState().station.insert(QStringLiteral("版本语言"), QStringLiteral("英语"));
+    Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("13911112222"));
+    QStringList captions;
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        captions << l->text();
+    }
+    for (const char* english : {"Phone", "Customer Name", "Address", "Map/Dist"}) {
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(english))) << english;
+    }
+    EXPECT_FALSE(captions.contains(QStringLiteral("登记电话")));
+    struct Button {
+        const char* name;
+        const char* caption;
+    };
+    for (const Button& b : {Button{"保存订单F1", "Accept"}, Button{"保存客户资料", "Keep Detail"},
+                            Button{"删除", "cancel"}, Button{"打印", "Print"}}) {
+        EXPECT_EQ(w->findChild<QPushButton*>(QString::fromUtf8(b.name))->text(),
+                  QString::fromUtf8(b.caption));
+    }
+    // The test platform's screen is 800 pixels wide: the item list takes the strip's room.
+    const bool narrow = QGuiApplication::primaryScreen()->geometry().width() == 800;
+    EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("种类"))->isHidden(), narrow);
+    EXPECT_EQ(w->isMaximized(), narrow);
 }
 
 TEST_P(OrderWindowTest, TheTotalTakesDiscountAndRoundOffInEachPrecision) {
