@@ -40,6 +40,9 @@ class MenuItemsTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         Query::run(db(), "insert into 种类 (种类,排序编号) values ('热菜',1)");
         Query::run(db(), "insert into 种类 (种类,排序编号) values ('主食',2)");
         Query::run(db(), "insert into 采购商品管理 (名称,类别,单位,当前库存) values ('鸡肉','肉类','斤',10)");

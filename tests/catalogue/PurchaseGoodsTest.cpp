@@ -14,6 +14,9 @@ class PurchaseGoodsRules : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         for (const char* table : {"采购商品管理", "采购商品类别", "菜品配料表", "采购进货明细表"}) {
             Query::run(db(), QStringLiteral("delete from ") + QString::fromUtf8(table));
         }

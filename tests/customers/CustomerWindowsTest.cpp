@@ -48,6 +48,9 @@ class CustomerWindows : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         signInState().operatorRole = Operators::kAdministrator;
     }
     QStringList column(const QString& sql, const QString& name) {

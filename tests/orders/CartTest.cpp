@@ -19,6 +19,9 @@ class CartTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         rice = addItem(QStringLiteral("米饭"), "2", "0.1");
         fish = addItem(QStringLiteral("红烧鱼"), "12", "1.5");
         duck = addItem(QStringLiteral("烤鸭"), "16", "2");

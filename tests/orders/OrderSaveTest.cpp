@@ -32,6 +32,9 @@ class OrderSaveTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         rice = addItem(QStringLiteral("米饭"), "2", "0.1");
         fish = addItem(QStringLiteral("红烧鱼"), "12", "1.5");
         // 10 of each at 5 yuan.

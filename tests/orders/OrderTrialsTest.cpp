@@ -31,6 +31,9 @@ class OrderTrials : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         for (const auto& [name, price] : {std::pair{"盖饭", 10}, std::pair{"汤", 5}}) {
             Query(db(), QStringLiteral("insert into 菜单表 (名称,单价,当前库存,单位成本,库存总额) values "
                                        "(:名称,:单价,:库存,0,0)"))

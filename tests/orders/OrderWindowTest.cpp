@@ -38,6 +38,9 @@ class OrderWindowTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         signInState() = SignInState{};
         for (QString& r : signInState().rights) {
             r = kAllGranted;

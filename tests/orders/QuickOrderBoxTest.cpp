@@ -48,6 +48,9 @@ class QuickOrderBoxTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         SkinFile::ensure(store->folder());
         signInState() = SignInState{};
         signInState().station = StationSettings(store->folder()).readAll();

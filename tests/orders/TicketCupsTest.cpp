@@ -29,6 +29,9 @@ class TicketCupsTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         ASSERT_TRUE(cups.isValid());
         queue = QStringLiteral("lanze%1").arg(QCoreApplication::applicationPid());
         QProcess start;

@@ -82,6 +82,9 @@ class TicketTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         ASSERT_TRUE(folder.isValid() && out.isValid());
         store_.storeName = QStringLiteral("岚泽小馆");
         store_.servicePhrase = QStringLiteral("欢迎再来");

@@ -30,6 +30,9 @@ class StockWindows : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         for (const char* t :
              {"采购商品管理", "采购商品类别", "采购进货主表", "采购进货明细表", "采购退货明细表"}) {
             Query::run(db(), QStringLiteral("delete from ") + QString::fromUtf8(t));

@@ -22,6 +22,9 @@ class CollectionWindowTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         signInState() = SignInState{};
         for (QString& r : signInState().rights) {
             r = QString(31, QLatin1Char('1'));
