@@ -570,8 +570,9 @@ QWidget* OrderWindowBase::buildCart() {
 
 QWidget* OrderWindowBase::buildBottomBar() {
     auto* bar = new QWidget(this);
-    auto* h = new QHBoxLayout(bar);
-    h->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout;
     auto* keep = button(bar, QStringLiteral("保存客户资料"));
     auto* previous = button(bar, QStringLiteral("上个客户资料"));
     previous->setVisible(traits_.previousCustomer);
@@ -603,6 +604,7 @@ QWidget* OrderWindowBase::buildBottomBar() {
     m->addWidget(mergeOld);
     m->addWidget(mergeNew);
     m->addWidget(mergeLater);
+    m->addStretch(1);
     mergePanel_->hide();
     customerButtons_ = {keep, previous, reset};
 
@@ -610,7 +612,6 @@ QWidget* OrderWindowBase::buildBottomBar() {
     h->addWidget(previous);
     h->addWidget(reset);
     h->addWidget(copy);
-    h->addWidget(mergePanel_);
     h->addStretch(1);
     h->addWidget(new QLabel(QStringLiteral("打印样式"), bar));
     h->addWidget(printStyle_);
@@ -618,6 +619,9 @@ QWidget* OrderWindowBase::buildBottomBar() {
     h->addWidget(copies_);
     h->addWidget(print_);
     h->addWidget(save_);
+    // The question gets a row of its own over the buttons: the bar keeps the screen's width.
+    rows->addWidget(mergePanel_);
+    rows->addLayout(h);
 
     connect(keep, &QPushButton::clicked, this, [this] { guarded([this] { saveCustomer(); }); });
     connect(previous, &QPushButton::clicked, this, [this] { guarded([this] { loadPreviousCustomer(); }); });
@@ -1554,6 +1558,8 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     loadingPanel_ = true;
     phone_->setText(outcome.phone);
     id_->setText(QString::number(outcome.customerId));
+    // What the account holds now, for the caller who asks while the tickets print.
+    balance_->setText(outcome.balanceAfter.toString());
     loadingPanel_ = false;
     print_->setEnabled(true);
     setOrderAreasEnabled(false);

@@ -173,6 +173,7 @@ TEST_P(OrderWindowSaveTest, F1SavesTheCallersCartPrintsItThenClosesTheWindowAndF
     EXPECT_FALSE(enabled(w, QStringLiteral("当前购物信息")));
     EXPECT_FALSE(enabled(w, QStringLiteral("保存订单F1")));
     EXPECT_TRUE(enabled(w, QStringLiteral("打印")));
+    EXPECT_EQ(box(w, QStringLiteral("帐户余额")), QStringLiteral("32.40"));
     keepForViewing(w, QStringLiteral("order-window-saved"));
 
     // (18 + 2 × 2) at 8折, paid from the account.
@@ -322,6 +323,9 @@ TEST_P(OrderWindowSaveTest, TheMergeQuestionAsksInTheWindowAndEachButtonTakesIts
         EXPECT_TRUE(panel->isVisibleTo(w)) << k.phone;
         EXPECT_EQ(box(w, QStringLiteral("合并提示内容")), OrderSave::kMergeQuestion);
         EXPECT_FALSE(enabled(w, QStringLiteral("保存订单F1")));
+        if (k.answer == Answer::Merge) {
+            keepForViewing(w, QStringLiteral("order-window-merge-question"));
+        }
         QTest::keyClick(w, Qt::Key_F1);
         EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), ordersBefore) << k.phone;
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
