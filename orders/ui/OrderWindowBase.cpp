@@ -606,7 +606,7 @@ QWidget* OrderWindowBase::buildBottomBar() {
     m->addWidget(mergeLater);
     m->addStretch(1);
     mergePanel_->hide();
-    customerButtons_ = {keep, previous, reset};
+    customerButtons_ = {keep, previous, reset, copy};
 
     h->addWidget(keep);
     h->addWidget(previous);
@@ -1495,6 +1495,11 @@ void OrderWindowBase::setOrderAreasEnabled(bool on) {
     }
     for (QPushButton* b : customerButtons_) {
         b->setEnabled(on);
+    }
+    lookupButton_->setEnabled(on);
+    if (!on) {
+        // A saved order's cart is closed: a reorder would put lines under a cart no window holds.
+        againButton_->setEnabled(false);
     }
 }
 

@@ -255,7 +255,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QWidget* headerBox_ = nullptr;
     QWidget* itemsBox_ = nullptr;
     QWidget* cartBox_ = nullptr;
-    QList<QPushButton*> customerButtons_;  // 保存客户资料, 上个客户资料, 重置为新客户
+    QList<QPushButton*> customerButtons_;  // 保存客户资料, 上个客户资料, 重置为新客户, 复制到剪贴板
     QLineEdit* phone_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* region_ = nullptr;

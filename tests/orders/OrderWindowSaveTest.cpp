@@ -147,11 +147,14 @@ class OrderWindowSaveTest : public OrderStoreTest {
 
 TEST_P(OrderWindowSaveTest, F1SavesTheCallersCartPrintsItThenClosesTheWindowAndFinishesTheCallRow) {
     const qint64 id = knownCaller();
+    addOrder(QStringLiteral("202001010001"), id, QDate(2020, 1, 1), "18", QStringLiteral("小王"),
+             {{QStringLiteral("宫保鸡丁"), 1, "18", "18", "18"}});
     printMode(QStringLiteral("直接打印"));
     qint64 row = 0;
     Txiaoshou2* w = callWindow(kCaller, &row);
     const QString cartKey = w->cartKey();
     EXPECT_EQ(box(w, QStringLiteral("收款方式")), OrderWindowBase::kAccountPayment);
+    EXPECT_TRUE(enabled(w, QStringLiteral("再来一单")));
     w->addItem(dish);
     w->addItem(rice);
 
@@ -171,6 +174,7 @@ TEST_P(OrderWindowSaveTest, F1SavesTheCallersCartPrintsItThenClosesTheWindowAndF
     EXPECT_TRUE(number.endsWith(QStringLiteral("0001")));
     EXPECT_FALSE(enabled(w, QStringLiteral("客户资料")));
     EXPECT_FALSE(enabled(w, QStringLiteral("当前购物信息")));
+    EXPECT_FALSE(enabled(w, QStringLiteral("再来一单")));
     EXPECT_FALSE(enabled(w, QStringLiteral("保存订单F1")));
     EXPECT_TRUE(enabled(w, QStringLiteral("打印")));
     EXPECT_EQ(box(w, QStringLiteral("帐户余额")), QStringLiteral("32.40"));
