@@ -11,6 +11,7 @@ namespace lanze {
 TicketRun* TicketRun::start(Database& db, const QString& order, std::vector<TicketJob> jobs, Output output,
                             std::shared_ptr<TicketOutput> sink) {
     auto* run = new TicketRun(db, order, std::move(jobs), output, std::move(sink));
+    ++unfinished_;
     // From the event loop: the caller (the save, the board) finishes its own work first.
     QTimer::singleShot(0, run, &TicketRun::next);
     return run;
@@ -80,6 +81,7 @@ void TicketRun::finish() {
     if (!failedOutcomes.isEmpty()) {
         Messages::current().warning(failureText(order_, failedOutcomes));
     }
+    --unfinished_;
     emit finished(outcomes_);
     deleteLater();
 }

@@ -41,6 +41,10 @@ class TicketRun : public QObject {
     static TicketRun* start(Database& db, const QString& order, std::vector<TicketJob> jobs, Output output,
                             std::shared_ptr<TicketOutput> sink);
 
+    // Runs started and not finished yet. A run uses the store's connection until it has recorded what
+    // it printed: whatever closes the connection waits for none to be left (the tests do).
+    static int unfinished() { return unfinished_; }
+
     // The warning shown when tickets did not print: one line per ticket kind.
     static QString failureText(const QString& order, const QList<Outcome>& failed);
 
@@ -61,6 +65,7 @@ class TicketRun : public QObject {
     Output output_;
     std::shared_ptr<TicketOutput> sink_;
     QList<Outcome> outcomes_;
+    static inline int unfinished_ = 0;
 };
 
 }  // namespace lanze

@@ -1,5 +1,6 @@
 #include "orders/ui/OrderWindowBase.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,6 +47,8 @@
 #include "orders/CartKey.h"
 #include "orders/CartStore.h"
 #include "orders/TasteChoice.h"
+#include "orders/TicketRun.h"
+#include "orders/print/OrderTickets.h"
 #include "orders/ui/TFkouwei_bianji.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
@@ -217,6 +221,7 @@ void OrderWindowBase::build() {
 QWidget* OrderWindowBase::buildCustomerPanel() {
     auto* box = new QGroupBox(QStringLiteral("客户资料"), this);
     box->setObjectName(QStringLiteral("客户资料"));
+    customerBox_ = box;
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* g = new QGridLayout(box);
     g->setHorizontalSpacing(6);
@@ -313,6 +318,7 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
 QWidget* OrderWindowBase::buildHeader() {
     auto* box = new QGroupBox(QStringLiteral("订单信息"), this);
     box->setObjectName(QStringLiteral("订单信息"));
+    headerBox_ = box;
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(4);
@@ -457,6 +463,7 @@ QWidget* OrderWindowBase::buildPages() {
 QWidget* OrderWindowBase::buildItems() {
     auto* box = new QGroupBox(QStringLiteral("菜品"), this);
     box->setObjectName(QStringLiteral("菜品"));
+    itemsBox_ = box;
     auto* v = new QVBoxLayout(box);
     search_ = lineBox(box, QStringLiteral("菜品搜索"));
     search_->setPlaceholderText(MenuSearch::kSearchHint);
@@ -513,6 +520,7 @@ QWidget* OrderWindowBase::buildItems() {
 QWidget* OrderWindowBase::buildCart() {
     auto* box = new QGroupBox(QStringLiteral("当前购物信息"), this);
     box->setObjectName(QStringLiteral("当前购物信息"));
+    cartBox_ = box;
     auto* v = new QVBoxLayout(box);
 
     // The totals bar: what the caller pays, large, with the two figures that change it.
@@ -568,26 +576,9 @@ QWidget* OrderWindowBase::buildCart() {
         lineDoubleClicked(cartGrid_->model()->record(index.row()).value(QStringLiteral("ID")).toLongLong());
     });
     // A cell the operator changed is posted at once, through the cart's field rules.
-    connect(cartGrid_->model(), &GridModel::rowEdited, this, [this](int row) {
-        QTimer::singleShot(0, this, [this, row] {
-            GridModel* m = cartGrid_->model();
-            if (row >= m->rowCount() || !m->hasPendingEdit(row)) {
-                return;
-            }
-            const qint64 id = m->record(row).value(QStringLiteral("ID")).toLongLong();
-            const RowValues typed = m->pendingValues(row);
-            m->dropPendingEdits();
-            if (typed.contains(QStringLiteral("数量"))) {
-                editLine(id, QStringLiteral("数量"), typed.text(QStringLiteral("数量")));
-            }
-            if (typed.contains(QStringLiteral("单价"))) {
-                editLine(id, QStringLiteral("单价"), typed.money(QStringLiteral("单价")).toPlainString());
-            }
-            if (typed.contains(QStringLiteral("口味"))) {
-                editLine(id, QStringLiteral("口味"), typed.text(QStringLiteral("口味")));
-            }
-        });
-    });
+    // (A save posts what is still waiting itself, before it reads the cart.)
+    connect(cartGrid_->model(), &GridModel::rowEdited, this,
+            [this] { QTimer::singleShot(0, this, [this] { postEdits(takePendingEdits()); }); });
     connect(cartGrid_->model(), &GridModel::editRefused, this, [this](int, int column, const QString&) {
         const QString field = cartGrid_->model()->column(column).field;
         Messages::current().warning(field == QStringLiteral("单价") ? Cart::kPriceRefused
@@ -607,8 +598,9 @@ QWidget* OrderWindowBase::buildCart() {
 
 QWidget* OrderWindowBase::buildBottomBar() {
     auto* bar = new QWidget(this);
-    auto* h = new QHBoxLayout(bar);
-    h->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout;
     auto* keep = button(bar, QStringLiteral("保存客户资料"));
     auto* previous = button(bar, QStringLiteral("上个客户资料"));
     previous->setVisible(traits_.previousCustomer);
@@ -630,22 +622,24 @@ QWidget* OrderWindowBase::buildBottomBar() {
     mergePanel_->setObjectName(QStringLiteral("合并提示"));
     auto* m = new QHBoxLayout(mergePanel_);
     m->setContentsMargins(0, 0, 0, 0);
-    auto* question = new QLabel(kMergePrompt, mergePanel_);
-    question->setStyleSheet(QStringLiteral("color: #b35c00; font-weight: bold;"));
-    m->addWidget(question);
-    auto* mergeOld = button(mergePanel_, QStringLiteral("合并客户资料"));
-    auto* mergeNew = button(mergePanel_, QStringLiteral("新建客户资料"));
-    auto* mergeLater = button(mergePanel_, QStringLiteral("暂时退出"));
+    mergeText_ = new QLabel(OrderSave::kMergeQuestion, mergePanel_);
+    mergeText_->setObjectName(QStringLiteral("合并提示内容"));
+    mergeText_->setStyleSheet(QStringLiteral("color: #b35c00; font-weight: bold;"));
+    m->addWidget(mergeText_);
+    auto* mergeOld = button(mergePanel_, OrderSave::kMergeButton);
+    auto* mergeNew = button(mergePanel_, OrderSave::kNewCustomerButton);
+    auto* mergeLater = button(mergePanel_, OrderSave::kLeaveButton);
     m->addWidget(mergeOld);
     m->addWidget(mergeNew);
     m->addWidget(mergeLater);
+    m->addStretch(1);
     mergePanel_->hide();
+    customerButtons_ = {keep, previous, reset, copy};
 
     h->addWidget(keep);
     h->addWidget(previous);
     h->addWidget(reset);
     h->addWidget(copy);
-    h->addWidget(mergePanel_);
     h->addStretch(1);
     h->addWidget(new QLabel(QStringLiteral("打印样式"), bar));
     h->addWidget(printStyle_);
@@ -653,15 +647,19 @@ QWidget* OrderWindowBase::buildBottomBar() {
     h->addWidget(copies_);
     h->addWidget(print_);
     h->addWidget(save_);
+    // The question gets a row of its own over the buttons: the bar keeps the screen's width.
+    rows->addWidget(mergePanel_);
+    rows->addLayout(h);
 
     connect(keep, &QPushButton::clicked, this, [this] { guarded([this] { saveCustomer(); }); });
     connect(previous, &QPushButton::clicked, this, [this] { guarded([this] { loadPreviousCustomer(); }); });
     connect(reset, &QPushButton::clicked, this, &OrderWindowBase::resetToNewCustomer);
     connect(copy, &QPushButton::clicked, this, [this] { guarded([this] { copyToClipboard(); }); });
     connect(save_, &QPushButton::clicked, this, [this] { saveOrder(); });
-    connect(mergeLater, &QPushButton::clicked, mergePanel_, &QWidget::hide);
-    connect(mergeOld, &QPushButton::clicked, this, [this] { saveOrder(); });
-    connect(mergeNew, &QPushButton::clicked, this, [this] { saveOrder(); });
+    connect(print_, &QPushButton::clicked, this, [this] { closeAfter(printTickets(true)); });
+    connect(mergeOld, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::Merge); });
+    connect(mergeNew, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::NewCustomer); });
+    connect(mergeLater, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::Leave); });
     return bar;
 }
 
@@ -1490,11 +1488,202 @@ OrderDraft OrderWindowBase::draft() const {
     return d;
 }
 
+OrderSaveSettings OrderWindowBase::saveSettings() const {
+    const SignInState& state = signInState();
+    const StationOptions options = state.options();
+    OrderSaveSettings s;
+    s.extensionHours = options.businessDayExtension();
+    s.totalPrecision = options.totalPrecision();
+    s.pointsRule = state.pointsRule;
+    return s;
+}
+
+QString OrderWindowBase::storeFolder() const {
+    if (!storeFolder_.isEmpty()) {
+        return storeFolder_;
+    }
+    const TDM* dm = TDM::instance();
+    return dm ? dm->storeDir() : QString();
+}
+
+std::vector<std::pair<qint64, RowValues>> OrderWindowBase::takePendingEdits() {
+    GridModel* m = cartGrid_->model();
+    std::vector<std::pair<qint64, RowValues>> edits;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        if (m->hasPendingEdit(row)) {
+            edits.emplace_back(m->record(row).value(QStringLiteral("ID")).toLongLong(),
+                               m->pendingValues(row));
+        }
+    }
+    if (!edits.empty()) {
+        m->dropPendingEdits();
+    }
+    return edits;
+}
+
+bool OrderWindowBase::postEdits(const std::vector<std::pair<qint64, RowValues>>& edits) {
+    bool posted = true;
+    for (const auto& [id, typed] : edits) {
+        if (typed.contains(QStringLiteral("数量"))) {
+            posted &= editLine(id, QStringLiteral("数量"), typed.text(QStringLiteral("数量")));
+        }
+        if (typed.contains(QStringLiteral("单价"))) {
+            posted &=
+                editLine(id, QStringLiteral("单价"), typed.money(QStringLiteral("单价")).toPlainString());
+        }
+        if (typed.contains(QStringLiteral("口味"))) {
+            posted &= editLine(id, QStringLiteral("口味"), typed.text(QStringLiteral("口味")));
+        }
+    }
+    return posted;
+}
+
+bool OrderWindowBase::postLineUnderEdit() {
+    // A cell editor still open holds what the operator typed last: it goes to the model first, then
+    // the line through the cart's rules, so that the order saves what the grid shows.
+    QAbstractItemView* view = cartGrid_->view();
+    for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+            QMetaObject::invokeMethod(
+                view, "closeEditor", Q_ARG(QWidget*, editor),
+                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        }
+    }
+    return postEdits(takePendingEdits());
+}
+
+void OrderWindowBase::setOrderAreasEnabled(bool on) {
+    for (QWidget* w : {customerBox_, headerBox_, itemsBox_, cartBox_}) {
+        w->setEnabled(on);
+    }
+    for (QPushButton* b : customerButtons_) {
+        b->setEnabled(on);
+    }
+    lookupButton_->setEnabled(on);
+    if (!on) {
+        // A saved order's cart is closed: a reorder would put lines under a cart no window holds.
+        againButton_->setEnabled(false);
+    }
+}
+
 void OrderWindowBase::saveOrder() {
-    // The order save takes the draft; until it is wired here the button says it is not open yet.
+    // The button is off while a save or its merge question is under way; F1 then does nothing either.
+    if (!initialised_ || !save_->isEnabled()) {
+        return;
+    }
+    if (!postLineUnderEdit()) {
+        return;
+    }
+    if (balance_->text().trimmed().isEmpty()) {
+        balance_->setText(QStringLiteral("0"));
+    }
+    save_->setEnabled(false);
+    const OrderSaveOutcome outcome = OrderSave::save(db_, draft(), saveSettings());
+    saveDone(outcome, false);
+}
+
+void OrderWindowBase::answerMerge(MergeAnswer answer) {
+    mergePanel_->hide();
+    if (answer == MergeAnswer::Leave || !postLineUnderEdit()) {
+        save_->setEnabled(true);  // nothing written: the order is still being taken
+        return;
+    }
     const OrderDraft d = draft();
-    Q_UNUSED(d);
-    Messages::current().info(kNotOpenSave);
+    const OrderSaveOutcome outcome = answer == MergeAnswer::Merge
+                                         ? OrderSave::saveMerged(db_, d, mergeWith_, saveSettings())
+                                         : OrderSave::saveAsNewCustomer(db_, d, saveSettings());
+    saveDone(outcome, true);
+}
+
+void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughPrompt) {
+    switch (outcome.kind) {
+        case OrderSaveOutcome::Kind::Refused:
+            Messages::current().warning(outcome.message);
+            save_->setEnabled(true);
+            return;
+        case OrderSaveOutcome::Kind::MergeQuestion:
+            // Nothing written yet: the operator answers in the window while the call goes on.
+            mergeWith_ = outcome.existingCustomerId;
+            mergeText_->setText(outcome.message);
+            mergePanel_->show();
+            return;
+        case OrderSaveOutcome::Kind::Failed:
+            // Nothing was written and the cart is as it was: the operator can try again at once
+            // rather than lose the order being taken.
+            qWarning().noquote() << "order save failed:" << outcome.errorText;
+            Messages::current().error(outcome.message);
+            setOrderAreasEnabled(true);
+            save_->setEnabled(true);
+            guarded([this] { refreshCart(); });
+            return;
+        case OrderSaveOutcome::Kind::Saved:
+            break;
+    }
+    // Only an order that was written counts as one for the call history.
+    orderResult_ = kOrdered;
+    orderNumber_ = outcome.orderNumber;
+    QGuiApplication::clipboard()->setText(outcome.clipboard);
+    loadingPanel_ = true;
+    phone_->setText(outcome.phone);
+    id_->setText(QString::number(outcome.customerId));
+    // What the account holds now, for the caller who asks while the tickets print.
+    balance_->setText(outcome.balanceAfter.toString());
+    loadingPanel_ = false;
+    print_->setEnabled(true);
+    setOrderAreasEnabled(false);
+    // The order is saved whatever happens to its tickets: the print routine records what did not print.
+    TicketRun* run = printTickets(false);
+    if (throughPrompt) {
+        resetForNextOrder();
+    } else {
+        closeAfter(run);
+    }
+}
+
+TicketRun* OrderWindowBase::printTickets(bool reprint) {
+    if (orderNumber_.isEmpty()) {
+        return nullptr;
+    }
+    OrderTickets::Options options;
+    options.printStyle = printStyle_->currentText();
+    options.copies = copies_->value();
+    options.reprint = reprint;
+    options.output = ticketOutput_;
+    return OrderTickets::print(db_, storeFolder(), orderNumber_, options);
+}
+
+void OrderWindowBase::closeAfter(TicketRun* run) {
+    if (!run) {
+        close();
+        return;
+    }
+    // The saved order stays in sight, its panel locked, until its tickets were sent (a preview shows
+    // over it); then the window closes.
+    connect(run, &TicketRun::finished, this, [this] { close(); });
+}
+
+void OrderWindowBase::resetForNextOrder() {
+    if (!guarded([this] { cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_); })) {
+        return;  // no cart for a next order: the window stays locked on the saved one
+    }
+    goneLines_.clear();
+    clearCustomer(false, false);
+    // The figures of the customer just served must not follow the next customer into its order.
+    balance_->clear();
+    count_->clear();
+    amount_->clear();
+    textStaff_->setChecked(false);
+    previousGrid_->model()->clear();
+    matchesGrid_->model()->clear();
+    matches_.clear();
+    discount_->setCurrentText(CartTotals::kFullPrice);
+    print_->setEnabled(false);
+    setOrderAreasEnabled(true);
+    save_->setEnabled(true);
+    pages_->setCurrentIndex(0);
+    guarded([this] { refreshCart(); });
+    (traits_.callerBox ? static_cast<QWidget*>(callerBox_) : phone_)->setFocus();
 }
 
 // ---- keys and closing ----

@@ -5,8 +5,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "core/records/RowValues.h"
 #include "customers/CustomerPick.h"
 #include "customers/ui/Tkehu_list.h"
 #include "orders/Cart.h"
@@ -15,6 +19,7 @@
 #include "orders/OrderDraft.h"
 #include "orders/OrderOpening.h"
 #include "orders/OrderRights.h"
+#include "orders/OrderSave.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,6 +39,8 @@ namespace lanze {
 class DataGrid;
 class Database;
 class PhoneBox;
+class TicketOutput;
+class TicketRun;
 struct CallerGlance;
 
 // How one order window differs from the telephone window in what the shared window does. Each order
@@ -60,7 +67,8 @@ struct OrderWindowTraits {
 // The order window every order form is made of: the customer panel with its lookups, the order header,
 // the caller at a glance with the customer's pages, the item list and the cart with its totals bar, and
 // the bottom bar. The cart lives in the database under the window's cart key (CartStore); every figure
-// is read back from there. A window that saves or prints derives from this and overrides saveOrder().
+// is read back from there. "保存订单F1" saves through OrderSave and prints through the one print routine of
+// a saved order; a window whose save differs overrides saveOrder() and builds on the protected steps.
 class OrderWindowBase : public QWidget, public CustomerPickTaking {
     Q_OBJECT
   public:
@@ -76,10 +84,9 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     static inline const QString kSeveralPage = QStringLiteral("一个电话对应多个用户");
     static inline const QString kHistoryPage = QStringLiteral("历史信息");
     static inline const QString kGlancePage = QStringLiteral("来电一览");
-    static inline const QString kMergePrompt =
-        QStringLiteral("客户姓名和联系地址同时存在，讲此电话合并到老客户资料并继续吗？");
-    static inline const QString kNotOpenSave = QStringLiteral("该功能尚未开放：保存订单");
     static inline const QString kNoCart = QStringLiteral("购物车未能打开，请关闭本窗口后重新开单");
+    // The order result the call history gets once an order was saved in the window.
+    static inline const QString kOrdered = QStringLiteral("订餐");
 
     OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent = nullptr);
     ~OrderWindowBase() override;
@@ -137,6 +144,12 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
 
     // Everything the save takes, from the boxes as they stand.
     OrderDraft draft() const;
+    // The last order saved in this window, empty before the first.
+    const QString& orderNumber() const { return orderNumber_; }
+    // Where the window's tickets go: the installed printers and the preview unless set otherwise.
+    void setTicketOutput(std::shared_ptr<TicketOutput> output) { ticketOutput_ = std::move(output); }
+    // The store folder the ticket templates are read from (the running store's by default).
+    void setStoreFolder(const QString& folder) { storeFolder_ = folder; }
     const std::optional<PickedCustomer>& loaded() const { return loaded_; }
     const OrderWindowTraits& traits() const { return traits_; }
 
@@ -145,8 +158,23 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void closing(const QString& cartKey);
 
   protected:
-    // "保存订单F1": the one place the order save is called from.
+    // "保存订单F1" (and F1): posts the line under edit, saves the draft and acts on the outcome.
     virtual void saveOrder();
+    // The merge question's buttons: the save's two other paths, or back to the order (暂时退出).
+    enum class MergeAnswer { Merge, NewCustomer, Leave };
+    void answerMerge(MergeAnswer answer);
+    // What a save's outcome leaves in the window; throughPrompt: started by a merge-question button.
+    virtual void saveDone(const OrderSaveOutcome& outcome, bool throughPrompt);
+    // The saved order's tickets in the window's print style and copies; a reprint is marked "重打".
+    // Nothing when the station prints nothing after saving (a reprint still prints).
+    TicketRun* printTickets(bool reprint);
+    // After a save through the merge question the call goes on: a new cart and a new customer.
+    void resetForNextOrder();
+    // A line typed into the cart and not posted yet goes through the cart's field rules; false when
+    // the cart refused it (its message was shown and the line stays as it was).
+    bool postLineUnderEdit();
+    // The customer panel, the order header, the item list and the cart, with the customer buttons.
+    void setOrderAreasEnabled(bool on);
     // The window is closing after its cart was discarded (the call window finishes its call row).
     virtual void closed() {}
 
@@ -191,6 +219,11 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     AddressChange addressChoice() const;
     void setDiscount(double rate);
     void addSelectedItem(QListWidgetItem* item);
+    bool postEdits(const std::vector<std::pair<qint64, RowValues>>& edits);
+    std::vector<std::pair<qint64, RowValues>> takePendingEdits();
+    void closeAfter(TicketRun* run);
+    OrderSaveSettings saveSettings() const;
+    QString storeFolder() const;
     void fillItems(const std::vector<MenuEntry>& entries);
 
     OrderWindowTraits traits_;
@@ -210,6 +243,9 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QDateTime callTime_;
     QTimer blink_;
     bool loadingPanel_ = false;
+    qint64 mergeWith_ = 0;  // the stored customer the merge question is about
+    std::shared_ptr<TicketOutput> ticketOutput_;
+    QString storeFolder_;
 
     // The caller strip.
     PhoneBox* callerBox_ = nullptr;
@@ -218,6 +254,11 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QLabel* creditCircle_ = nullptr;
     QLabel* glanceWarning_ = nullptr;
     // The customer panel.
+    QWidget* customerBox_ = nullptr;
+    QWidget* headerBox_ = nullptr;
+    QWidget* itemsBox_ = nullptr;
+    QWidget* cartBox_ = nullptr;
+    QList<QPushButton*> customerButtons_;  // 保存客户资料, 上个客户资料, 重置为新客户, 复制到剪贴板
     QLineEdit* phone_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* region_ = nullptr;
@@ -273,6 +314,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QPushButton* print_ = nullptr;
     QPushButton* save_ = nullptr;
     QFrame* mergePanel_ = nullptr;
+    QLabel* mergeText_ = nullptr;
 };
 
 }  // namespace lanze

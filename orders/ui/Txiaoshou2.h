@@ -26,8 +26,6 @@ struct CallWindowRequest {
 class Txiaoshou2 : public OrderWindowBase {
     Q_OBJECT
   public:
-    static inline const QString kOrdered = QStringLiteral("订餐");
-
     Txiaoshou2(Database& db, CallWindowRequest request, QWidget* parent = nullptr);
 
     const CallWindowRequest& request() const { return request_; }

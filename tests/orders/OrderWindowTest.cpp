@@ -161,13 +161,6 @@ TEST_P(OrderWindowTest, AKnownCallerFillsThePanelTheGlanceAndThePreviousOrder) {
     EXPECT_EQ(d.addressChange, AddressChange::None);
     EXPECT_FALSE(d.mealPeriod.isEmpty());
     EXPECT_GT(d.deliveryTime, QDateTime::currentDateTime().addSecs(25 * 60));
-
-    // Saving the order goes to one place, not open until the order save is wired to it; F1 too.
-    click(w, QStringLiteral("保存订单F1"));
-    EXPECT_EQ(messages.last(), QStringLiteral("该功能尚未开放：保存订单"));
-    messages.clear();
-    QTest::keyClick(w, Qt::Key_F1);
-    EXPECT_EQ(messages.last(), QStringLiteral("该功能尚未开放：保存订单"));
 }
 
 TEST_P(OrderWindowTest, AnUnknownNumberIsANewCustomerSavedWithItsOwnIdOrMergedOnRequest) {
