@@ -36,6 +36,9 @@ class CallRoutingTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;  // no server for this engine
+        }
         SkinFile::ensure(store->folder());
         ASSERT_TRUE(ncidServer.listen(QHostAddress::LocalHost));
         httpPort = freePort();
@@ -63,8 +66,10 @@ class CallRoutingTest : public OrderStoreTest {
         devices->useCallerIdBox(std::move(simulated));
     }
     void TearDown() override {
-        delete windows->window(WindowRegistry::kMainWindow);
-        windows.reset();
+        if (windows) {
+            delete windows->window(WindowRegistry::kMainWindow);
+            windows.reset();
+        }
         signInState() = SignInState{};
     }
 

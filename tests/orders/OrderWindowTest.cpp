@@ -36,6 +36,9 @@ class OrderWindowTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;  // no server for this engine
+        }
         signInState() = SignInState{};
         for (QString& r : signInState().rights) {
             r = kAllGranted;

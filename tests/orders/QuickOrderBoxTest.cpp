@@ -48,6 +48,9 @@ class QuickOrderBoxTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;  // no server for this engine
+        }
         SkinFile::ensure(store->folder());
         signInState() = SignInState{};
         signInState().station = StationSettings(store->folder()).readAll();
@@ -58,8 +61,10 @@ class QuickOrderBoxTest : public OrderStoreTest {
         registerKnownWindows(*windows, db());
     }
     void TearDown() override {
-        delete windows->window(WindowRegistry::kMainWindow);
-        windows.reset();
+        if (windows) {
+            delete windows->window(WindowRegistry::kMainWindow);
+            windows.reset();
+        }
         signInState() = SignInState{};
     }
 
