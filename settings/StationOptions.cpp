@@ -103,6 +103,16 @@ QString StationOptions::serialDevicePath(int portNumber) const {
     return portNumber < 1 ? QString() : QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
 }
 
+QString StationOptions::callerIdBoxLibrary() const {
+    const QString chosen = text(QStringLiteral("来电盒驱动库")).trimmed();
+    return chosen.isEmpty() ? QStringLiteral("libSWIND.so") : chosen;
+}
+
+QString StationOptions::recordingBoxLibrary() const {
+    const QString chosen = text(QStringLiteral("录音盒驱动库")).trimmed();
+    return chosen.isEmpty() ? QStringLiteral("libSWIND2.so") : chosen;
+}
+
 quint16 StationOptions::networkCallPort() const {
     bool ok = false;
     const uint port = text(QStringLiteral("网络来电端口")).trimmed().toUInt(&ok);

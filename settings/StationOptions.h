@@ -76,6 +76,10 @@ class StationOptions {
     // it listens on (网络来电地址, the loopback address unless set), its token (网络来电令牌), and the
     // NCID server as host:port (NCID服务器, empty: off).
     quint16 networkCallPort() const;
+    // The vendor libraries of the caller-ID box (来电盒驱动库) and of the call-recording box
+    // (录音盒驱动库): a path, or a library name the system finds (libSWIND.so, libSWIND2.so by default).
+    QString callerIdBoxLibrary() const;
+    QString recordingBoxLibrary() const;
     QString networkCallAddress() const;
     QString networkCallToken() const;
     QString ncidServer() const;

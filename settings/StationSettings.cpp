@@ -42,6 +42,15 @@ const QList<StationSettings::Setting>& StationSettings::all() {
         {QStringLiteral("后厨打印机"), QString()},
         {QStringLiteral("开启钱箱"), QStringLiteral("否")},
         {QStringLiteral("钱箱端口"), QStringLiteral("LPT1")},
+        // The telephone devices: the modem's serial device when not /dev/ttyS{port-1}, the vendor
+        // libraries of the caller-ID and recording boxes, and the network caller ID (off while empty).
+        {QStringLiteral("来电串口设备"), QString()},
+        {QStringLiteral("来电盒驱动库"), QString()},
+        {QStringLiteral("录音盒驱动库"), QString()},
+        {QStringLiteral("网络来电端口"), QString()},
+        {QStringLiteral("网络来电地址"), QString()},
+        {QStringLiteral("网络来电令牌"), QString()},
+        {QStringLiteral("NCID服务器"), QString()},
         // Contact details of the about box.
         {QStringLiteral("QQ"), QString()},
         {QStringLiteral("EMAIL"), QString()},

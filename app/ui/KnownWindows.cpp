@@ -6,6 +6,8 @@
 #include "board/BusinessDay.h"
 #include "board/ui/Tabout.h"
 #include "board/ui/Tmain.h"
+#include "callin/CallDevices.h"
+#include "callin/CallRouter.h"
 #include "callin/ui/Tlaidian_jilu.h"
 #include "catalogue/ui/TFzhonglei_shezhi.h"
 #include "catalogue/ui/Tcaidan_guanli.h"
@@ -46,13 +48,34 @@ namespace lanze {
 
 void registerKnownWindows(WindowRegistry& windows, Database& db) {
     // The main window keeps the list of open call windows: its quick-order box opens them, and once
-    // it is shown the carts of lost order windows are offered back.
+    // it is shown the carts of lost order windows are offered back. The caller-ID devices start when
+    // its show sequence comes to them, and route their calls to the same list.
     windows.add(QStringLiteral("Tmain"), [&windows, &db](QWidget* parent) {
         auto* main = new Tmain(db, windows, parent);
         auto* opener = new OrderWindowOpener(db, main);
         opener->setObjectName(QStringLiteral("OrderWindowOpener"));
+        auto* router = new CallRouter(db, *opener, opener);
+        router->setObjectName(QStringLiteral("CallRouter"));
+        QObject::connect(router, &CallRouter::quickOrderNumber, main, &Tmain::setQuickOrderPhone);
+        auto* devices = new CallDevices(db, main->storeDir(), *router, router);
+        devices->setObjectName(QStringLiteral("CallDevices"));
+        QObject::connect(devices, &CallDevices::statusText, main, &Tmain::setCallerIdStatus);
+        QObject::connect(main, &Tmain::devicesStartWanted, devices, [main, devices] {
+            const SignInState& state = signInState();
+            CallDevices::Choice choice;
+            choice.callerIdMode = state.callerIdMode;
+            choice.callerIdDevice = state.callerIdDevice;
+            choice.serialPort = state.serialPort;
+            choice.recordingLines = state.recordingLines;
+            choice.options = state.options();
+            devices->setStoreDir(main->storeDir());
+            devices->start(choice);
+        });
         main->setHandler(MainAction::QuickOrderByPhone, [main, opener](const CommandOrders&) {
-            opener->openQuickPhone(main->quickOrderPhone());
+            // The box is left holding the number as it keys the window (its leading 0 off).
+            if (Txiaoshou2* w = opener->openQuickPhone(main->quickOrderPhone())) {
+                main->setQuickOrderPhone(w->request().callerNumber);
+            }
         });
         main->setHandler(MainAction::QuickOrderByCode, [main, opener](const CommandOrders&) {
             opener->openManualCode(main->quickOrderCode());

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -919,6 +920,23 @@ QString Tmain::quickOrderPhone() const {
 
 QString Tmain::quickOrderCode() const {
     return codeEdit_->text();
+}
+
+void Tmain::setQuickOrderPhone(const QString& number) {
+    phoneEdit_->setText(number);
+}
+
+void Tmain::setCallerIdStatus(const QString& text) {
+    if (!callerIdStatus_) {
+        callerIdStatus_ = new QLabel(this);
+        callerIdStatus_->setObjectName(QStringLiteral("callerIdStatus"));
+        statusBar()->addPermanentWidget(callerIdStatus_);
+    }
+    callerIdStatus_->setText(text);
+}
+
+QString Tmain::callerIdStatus() const {
+    return callerIdStatus_ ? callerIdStatus_->text() : QString();
 }
 
 QString Tmain::skinCaption() const {

@@ -95,6 +95,11 @@ class Tmain : public QMainWindow {
     QString quickOrderPhone() const;
     // The quick-order box's manual code as typed.
     QString quickOrderCode() const;
+    // A caller-ID device leaves its caller's number in the quick-order box.
+    void setQuickOrderPhone(const QString& number);
+    // The caller-ID devices' state (the network caller ID's connection) in the status bar.
+    void setCallerIdStatus(const QString& text);
+    QString callerIdStatus() const;
 
     // Commands of the operator windows.
     void openOperatorList();
@@ -199,6 +204,7 @@ class Tmain : public QMainWindow {
     QList<QWidget*> legend_;  // the four state panels, undispatched ones first
     QCheckBox* colourTick_ = nullptr;
     QPushButton* skinButton_ = nullptr;
+    QLabel* callerIdStatus_ = nullptr;
 
     std::optional<OperationLog> log_;
     QStringList printers_;

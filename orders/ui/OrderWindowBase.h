@@ -102,6 +102,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     // What the window took when it was shown (opens the cart); safe to call again.
     void initialise();
     const QString& cartKey() const { return cartKey_; }
+    // When the window was first shown: the time of its call.
+    const QDateTime& callTime() const { return callTime_; }
     const OrderOpening& opening() const { return opening_; }
     Cart cart() const;
 

@@ -102,6 +102,39 @@ Txiaoshou2* OrderWindowOpener::openManualCode(const QString& typed) {
     return open(r, true).window;
 }
 
+std::optional<CallWindows::Shown> OrderWindowOpener::openCallWindow(const CallWindows::Request& request) {
+    CallWindowRequest r;
+    r.key = request.key;
+    r.callerNumber = request.number;
+    r.caption = request.caption;
+    r.openingMode = request.openingMode;
+    const Opened opened = open(r, false);
+    if (!opened.window || !opened.isNew) {
+        return std::nullopt;
+    }
+    const OrderDraft d = opened.window->draft();
+    Shown shown;
+    shown.callTime = opened.window->callTime();
+    shown.customerName = d.customer.name;
+    shown.customerId = d.customer.id;
+    shown.address = d.customer.address;
+    return shown;
+}
+
+void OrderWindowOpener::setCallRow(const QString& key, qint64 historyId) {
+    if (Txiaoshou2* w = find(key)) {
+        w->setHistoryId(historyId);
+    }
+}
+
+bool OrderWindowOpener::attachRecording(const QString& key, const QString& recordingFile) {
+    Txiaoshou2* w = find(key);
+    if (w) {
+        w->setRecordingFile(recordingFile);
+    }
+    return w != nullptr;
+}
+
 Txiaoshou2* OrderWindowOpener::reopen(const CartHeader& cart) {
     const std::optional<CartHeader> adopted = CartStore::adopt(db_, CartKey::thisStation(), cart.key);
     if (!adopted) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "callin/CallRouter.h"
 #include "orders/CartStore.h"
 #include "orders/ui/Txiaoshou2.h"
 
@@ -18,8 +19,8 @@ class Database;
 // second opening of a key brings its window to the front (the quick-order box) or is absorbed by it
 // (a call); a new key gets a new window, shown, its lookup run. The most recent window is the one the
 // customer list fills in pick mode "销售2". At start-up it offers back, once, the carts of this station
-// that a lost window left behind.
-class OrderWindowOpener : public QObject {
+// that a lost window left behind. The call routing opens its windows here too (CallWindows).
+class OrderWindowOpener : public QObject, public CallWindows {
     Q_OBJECT
   public:
     static inline const QString kEnterPhone = QStringLiteral("请输入电话号码");
@@ -48,6 +49,12 @@ class OrderWindowOpener : public QObject {
     QList<Txiaoshou2*> windows() const;
     // The cart keys of the open windows (left out of the start-up offer).
     QStringList openCartKeys() const;
+
+    // The call routing's view of the list.
+    bool hasCallWindow(const QString& key) const override { return find(key) != nullptr; }
+    std::optional<Shown> openCallWindow(const CallWindows::Request& request) override;
+    void setCallRow(const QString& key, qint64 historyId) override;
+    bool attachRecording(const QString& key, const QString& recordingFile) override;
 
     // Once per run: each cart this station left behind is offered with its caller number, customer,
     // lines and amount; "重新打开" opens a window on it, "放弃" discards it, closing the offer keeps

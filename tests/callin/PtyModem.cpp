@@ -36,6 +36,11 @@ void PtyModem::send(const QList<QByteArray>& pieces) {
     }
 }
 
+void PtyModem::sendNow(const QByteArray& bytes) {
+    const ssize_t written = ::write(master_, bytes.constData(), size_t(bytes.size()));
+    (void)written;
+}
+
 void PtyModem::readCommands() {
     char buffer[256];
     while (true) {

@@ -22,6 +22,8 @@ class PtyModem : public QObject {
     QString devicePath() const { return path_; }
     // Sends the bytes in separate writes, each flushed before the next.
     void send(const QList<QByteArray>& pieces);
+    // Sends the bytes in one write, without waiting (a benchmark times what follows it).
+    void sendNow(const QByteArray& bytes);
     const QByteArray& heard() const { return heard_; }
 
   private:

@@ -61,8 +61,10 @@ class QuickOrderBoxTest : public OrderStoreTest {
         registerKnownWindows(*windows, db());
     }
     void TearDown() override {
-        delete windows->window(WindowRegistry::kMainWindow);
-        windows.reset();
+        if (windows) {
+            delete windows->window(WindowRegistry::kMainWindow);
+            windows.reset();
+        }
         signInState() = SignInState{};
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/ini/IniFile.h"
 #include "core/text/Gbk.h"
+#include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 
 using namespace lanze;
@@ -27,6 +28,31 @@ TEST(StationSettings, DefaultTextAndMissingSectionsGiveTheBuiltInDefault) {
     const auto all = s.readAll();
     EXPECT_EQ(all.value(QStringLiteral("早中午分界线")), QStringLiteral("14:00:00"));
     EXPECT_EQ(all.value(QStringLiteral("程序名称")), QString());
+}
+
+// The telephone devices are set by hand in the file; the signed-in station must see what was written.
+TEST(StationSettings, TheTelephoneDeviceSectionsReachTheStation) {
+    QTemporaryDir dir;
+    StationSettings s(dir.path());
+    const StationOptions none(s.readAll());
+    EXPECT_EQ(none.networkCallPort(), 0);
+    EXPECT_TRUE(none.ncidServer().isEmpty());
+    EXPECT_EQ(none.serialDevicePath(2), QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(none.callerIdBoxLibrary(), QStringLiteral("libSWIND.so"));
+    writeFile(s.filePath(),
+              QStringLiteral("[网络来电端口]\n类型=8765\n[NCID服务器]\n类型=pbx:3334\n"
+                             "[来电串口设备]\n类型=/dev/ttyUSB0\n[来电盒驱动库]\n类型=/opt/box/libSWIND.so\n"
+                             "[录音盒驱动库]\n类型=/opt/box/libSWIND2.so\n[网络来电令牌]\n类型=s3cret\n"
+                             "[网络来电地址]\n类型=0.0.0.0\n")
+                  .toUtf8());
+    const StationOptions set(s.readAll());
+    EXPECT_EQ(set.networkCallPort(), 8765);
+    EXPECT_EQ(set.ncidServer(), QStringLiteral("pbx:3334"));
+    EXPECT_EQ(set.serialDevicePath(1), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(set.callerIdBoxLibrary(), QStringLiteral("/opt/box/libSWIND.so"));
+    EXPECT_EQ(set.recordingBoxLibrary(), QStringLiteral("/opt/box/libSWIND2.so"));
+    EXPECT_EQ(set.networkCallToken(), QStringLiteral("s3cret"));
+    EXPECT_EQ(set.networkCallAddress(), QStringLiteral("0.0.0.0"));
 }
 
 TEST(StationSettings, HandWrittenGbkFileWithABrokenLineIsRead) {

@@ -12,6 +12,7 @@
 #include "app/ui/KnownWindows.h"
 #include "app/ui/WindowRegistry.h"
 #include "board/ui/Tmain.h"
+#include "callin/ModemCallerId.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "settings/StationSettings.h"
@@ -163,7 +164,10 @@ TEST_P(TloginFlow, AModemOnPortEightIsStoredAndShownAtTheNextStart) {
     control<QComboBox>("deviceTypeBox")->setCurrentText(QStringLiteral("MODEM"));
     control<QComboBox>("portBox")->setCurrentText(QStringLiteral("8"));
     signIn(QStringLiteral("admin"), QStringLiteral("123456"));
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    // The sign-in says nothing; the modem it starts may say that this machine has none on that port.
+    for (const QString& text : messages.texts()) {
+        EXPECT_EQ(text, ModemCallerId::kPortMissing);
+    }
     EXPECT_EQ(signInState().callerIdMode, QStringLiteral("来电登陆"));
     EXPECT_EQ(signInState().callerIdDevice, QStringLiteral("MODEM"));
     EXPECT_EQ(signInState().serialPort, 8);

@@ -3,7 +3,10 @@
 // panel, addresses, balance, previous order, history page and the caller at a glance, and the
 // program's resident memory with ten call windows open at once. The statements alone are timed by
 // lanze-bench --order-window; this adds the window's own work (building, filling, laying out, painting).
+// With --modem the numbers arrive as a caller-ID modem reports them, on a pseudo-terminal through the
+// serial port, the modem watch and the call routing, to the window shown with its customer filled in.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +15,19 @@
 #include <algorithm>
 
 #include "app/SignInState.h"
+#include "callin/CallRouter.h"
+#include "callin/ModemCallerId.h"
+#include "callin/SerialPortLink.h"
 #include "core/Messages.h"
 #include "core/db/ConnectionTarget.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/store/WorkMode.h"
+#include "core/text/PhoneNumber.h"
 #include "orders/ui/OrderWindowOpener.h"
 #include "settings/StationSettings.h"
+#include "tests/callin/PtyModem.h"
 
 using namespace lanze;
 
@@ -54,6 +62,76 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+void report(QTextStream& out, const QString& name, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    out << QStringLiteral("%1  中位 %2 ms  95% %3 ms  最大 %4 ms  （%5 次）\n")
+               .arg(name, -28)
+               .arg(median, 0, 'f', 2)
+               .arg(p95, 0, 'f', 2)
+               .arg(ms.back(), 0, 'f', 2)
+               .arg(ms.size());
+    out.flush();
+}
+
+// Each caller's report written by a modem on a pseudo-terminal, until the routing has shown the number's
+// window with the customer looked up, laid out and painted. The first call warms up and is not counted.
+int modemRuns(Database& db, const QStringList& phones, int runs, QTextStream& out, QTextStream& err) {
+    test::PtyModem modem("at+vcid=1");
+    if (!modem.isOpen()) {
+        err << "无法打开伪终端\n";
+        return 1;
+    }
+    SerialPortLink link(modem.devicePath());
+    ModemCallerId watch(link, QDir::tempPath(), ModemCallerId::Timing{10, 3000});
+    OrderWindowOpener opener(db);
+    CallRouter router(db, opener);
+    QObject::connect(&watch, &ModemCallerId::callerNumber, &router, &CallRouter::fromModem);
+    if (!watch.start()) {
+        err << "无法打开模拟来电猫\n";
+        return 1;
+    }
+    QElapsedTimer ready;
+    ready.start();
+    while (watch.state() != ModemCallerId::State::WaitingForCalls && ready.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (watch.state() != ModemCallerId::State::WaitingForCalls) {
+        err << "模拟来电猫没有应答\n";
+        return 1;
+    }
+    std::vector<double> ms;
+    int filled = 0;
+    for (int i = 0; i <= runs; ++i) {
+        const QString number = PhoneNumber::normalise(phones.at(i % phones.size()));
+        const QString key = CallSources::windowKey(number);
+        QElapsedTimer t;
+        t.start();
+        modem.sendNow("RING\r\n\r\nDATE = 1213\r\nTIME = 1405\r\nNMBR = " + number.toLatin1() +
+                      "\r\n\r\nRING\r\n");
+        Txiaoshou2* w = nullptr;
+        while (!(w = opener.find(key)) && t.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        if (!w) {
+            err << "号码 " << number << " 没有打开窗口\n";
+            return 1;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        w->repaint();
+        if (i > 0) {
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            filled += w->draft().customer.name.isEmpty() ? 0 : 1;
+        }
+        w->close();
+        settle();
+    }
+    report(out, QStringLiteral("来电猫（伪终端）→窗口显示、客户填好"), ms);
+    out << QStringLiteral("客户已填：%1 / %2\n").arg(filled).arg(ms.size());
+    return filled == int(ms.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -62,9 +140,9 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.at(1).startsWith(QLatin1String("--"))) {
-        err << "用法：lanze-windowbench DIR|URI [--runs N]\n"
+        err << "用法：lanze-windowbench DIR|URI [--runs N] [--modem]\n"
                "  来电号码→点菜窗口显示（客户面板、地址、余额、前次订单、历史、一眼看清），\n"
-               "  以及同时打开十个来电窗口时程序的常驻内存\n";
+               "  以及同时打开十个来电窗口时程序的常驻内存；--modem：号码经伪终端上的模拟来电猫送入\n";
         return 2;
     }
     int runs = 40;
@@ -106,6 +184,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    if (args.contains(QStringLiteral("--modem"))) {
+        return modemRuns(*db, phones, runs, out, err);
+    }
+
     const double before = residentMb();
     OrderWindowOpener opener(*db);
     // The window shown: opened, looked up, laid out and painted. The item list, filled just after
@@ -131,19 +213,6 @@ int main(int argc, char* argv[]) {
         return std::make_pair(w, ms);
     };
 
-    auto report = [&](const QString& name, std::vector<double> ms) {
-        std::sort(ms.begin(), ms.end());
-        const double median = ms[ms.size() / 2];
-        const double p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
-        out << QStringLiteral("%1  中位 %2 ms  95% %3 ms  最大 %4 ms  （%5 次）\n")
-                   .arg(name, -28)
-                   .arg(median, 0, 'f', 2)
-                   .arg(p95, 0, 'f', 2)
-                   .arg(ms.back(), 0, 'f', 2)
-                   .arg(ms.size());
-        out.flush();
-    };
-
     // A first window warms the caches and Qt's own start-up; it is not counted.
     if (auto [w, ms] = timeOpen(QStringLiteral("19900001111"), false); w) {
         Q_UNUSED(ms);
@@ -160,7 +229,7 @@ int main(int argc, char* argv[]) {
             }
             settle();
         }
-        report(history ? QStringLiteral("来电→窗口显示（含历史页）") : QStringLiteral("来电→窗口显示"),
+        report(out, history ? QStringLiteral("来电→窗口显示（含历史页）") : QStringLiteral("来电→窗口显示"),
                known);
     }
     std::vector<double> unknown;
@@ -172,8 +241,8 @@ int main(int argc, char* argv[]) {
         }
         settle();
     }
-    report(QStringLiteral("未登记号码→窗口显示"), unknown);
-    report(QStringLiteral("随后：菜品列表（全部）填好"), itemLists);
+    report(out, QStringLiteral("未登记号码→窗口显示"), unknown);
+    report(out, QStringLiteral("随后：菜品列表（全部）填好"), itemLists);
 
     // Ten calls at once, each window with its history page read.
     for (int i = 0; i < 10; ++i) {
