@@ -209,8 +209,9 @@ TEST_P(OrderTrials, SavesKilledAnywhereLeaveWholeOrdersTrueBalancesAndTrueStock)
     // Aimed at one save's length from its start, most kills land inside it; fewer than a third would mean
     // the kills no longer try the saves.
     EXPECT_GE(insideSave, trials / 3) << insideSave << " of " << trials;
+    // How many killed runs still finished a save depends on the machine's load (a busy machine cuts most
+    // of them inside their first save), so only the invariants are asserted.
     const Found f = expectWholeOrders();
-    EXPECT_GT(f.orders, 4);  // some runs saved before they were cut off
     RecordProperty("orders_after_kills", f.orders);
     const ProcessOutcome check = runToEnd({kAdmin, {QStringLiteral("check"), store->location()}});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();

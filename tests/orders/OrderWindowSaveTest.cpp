@@ -106,18 +106,7 @@ class OrderWindowSaveTest : public OrderStoreTest {
         EXPECT_NE(child, nullptr) << name.toStdString();
         return child && child->isEnabled();
     }
-    static QString box(QWidget* w, const QString& name) {
-        if (auto* e = w->findChild<QLineEdit*>(name)) {
-            return e->text();
-        }
-        if (auto* c = w->findChild<QComboBox*>(name)) {
-            return c->currentText();
-        }
-        if (auto* l = w->findChild<QLabel*>(name)) {
-            return l->text();
-        }
-        return QStringLiteral("<none>");
-    }
+    static QString box(QWidget* w, const QString& name) { return test::boxText(w, name); }
     static QComboBox* combo(QWidget* w, const QString& name) { return w->findChild<QComboBox*>(name); }
     static QCheckBox* check(QWidget* w, const QString& name) { return w->findChild<QCheckBox*>(name); }
     QString orderOf(const QString& customerId) {

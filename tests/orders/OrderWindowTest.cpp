@@ -51,18 +51,7 @@ class OrderWindowTest : public OrderStoreTest {
         opener.reset();
         signInState() = SignInState{};
     }
-    static QString box(QWidget* w, const QString& name) {
-        if (auto* e = w->findChild<QLineEdit*>(name)) {
-            return e->text();
-        }
-        if (auto* c = w->findChild<QComboBox*>(name)) {
-            return c->currentText();
-        }
-        if (auto* l = w->findChild<QLabel*>(name)) {
-            return l->text();
-        }
-        return QStringLiteral("<none>");
-    }
+    static QString box(QWidget* w, const QString& name) { return test::boxText(w, name); }
     static QWidget* page(Txiaoshou2* w) {
         return w->findChild<QTabWidget*>(QStringLiteral("客户信息页"))->currentWidget();
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -23,9 +25,18 @@ inline void type(QWidget* window, const QString& box, const QString& text) {
     e->setText(text);
 }
 
+// What a text box, drop-down or label named box shows.
 inline QString boxText(QWidget* window, const QString& box) {
-    auto* e = window->findChild<QLineEdit*>(box);
-    return e ? e->text() : QStringLiteral("<no box>");
+    if (auto* e = window->findChild<QLineEdit*>(box)) {
+        return e->text();
+    }
+    if (auto* c = window->findChild<QComboBox*>(box)) {
+        return c->currentText();
+    }
+    if (auto* l = window->findChild<QLabel*>(box)) {
+        return l->text();
+    }
+    return QStringLiteral("<no box>");
 }
 
 // Drives the next modal dialog from inside its own event loop, then closes it if the action left it
