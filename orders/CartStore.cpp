@@ -31,6 +31,12 @@ void addLineTotals(Database& db, CartHeader& h) {
 QString CartStore::open(Database& db, const QString& station, const QString& callerNumber,
                         const QString& customerId) {
     const QString key = CartKey::make(station);
+    store(db, key, station, callerNumber, customerId);
+    return key;
+}
+
+void CartStore::store(Database& db, const QString& key, const QString& station, const QString& callerNumber,
+                      const QString& customerId) {
     Query(db, QStringLiteral("insert into 购物车表头 (购物车,工作站,来电号码,客户编号,开单时间) values "
                              "(:购物车,:工作站,:来电号码,:客户编号,:开单时间)"))
         .bindText(QStringLiteral("购物车"), key)
@@ -40,7 +46,6 @@ QString CartStore::open(Database& db, const QString& station, const QString& cal
         .bindText(QStringLiteral("开单时间"),
                   QDateTime::currentDateTime().toString(Dialect::dateTimeFormat()))
         .exec();
-    return key;
 }
 
 void CartStore::setCustomer(Database& db, const QString& key, const QString& customerId) {

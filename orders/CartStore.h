@@ -35,6 +35,10 @@ class CartStore {
     // A new cart for a window of this station: a new key and its header. Throws DbError.
     static QString open(Database& db, const QString& station, const QString& callerNumber,
                         const QString& customerId = kNoCustomer);
+    // The header of a cart whose key the window made before (CartKey::make): a window shows first and
+    // writes its header just after, with the customer it has loaded by then. Throws DbError.
+    static void store(Database& db, const QString& key, const QString& station, const QString& callerNumber,
+                      const QString& customerId);
     // The customer the window has loaded, kept with the cart so that a cart offered back brings it.
     static void setCustomer(Database& db, const QString& key, const QString& customerId);
 

@@ -711,16 +711,16 @@ void OrderWindowBase::initialise() {
     const SignInState& state = signInState();
     const StationOptions options = state.options();
     const QDateTime now = QDateTime::currentDateTime();
-    // The cart first: every line the operator adds belongs to this key.
+    // The cart's key first: every line the operator adds belongs to it. Its header is a write that
+    // waits for the disk, so a new cart writes it just after the window is painted, together with the
+    // customer the lookup found; a line added before then writes it first (cart()).
     if (!adoptKey_.isEmpty()) {
         cartKey_ = adoptKey_;
+        cartStored_ = true;
     } else {
-        try {
-            cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_);
-        } catch (const DbError& e) {
-            cartFailure_ = e.message();  // each cart command repeats it instead of using no key
-            throw;
-        }
+        cartKey_ = CartKey::make(CartKey::thisStation());
+        cartStored_ = false;
+        QTimer::singleShot(0, this, [this] { guarded([this] { storeCart(); }); });
     }
     initialised_ = true;
     callTime_ = now;
@@ -759,37 +759,52 @@ void OrderWindowBase::initialise() {
     search_->setFocus();
 }
 
+void OrderWindowBase::storeCart() {
+    if (cartStored_ || cartKey_.isEmpty()) {
+        return;
+    }
+    try {
+        CartStore::store(db_, cartKey_, CartKey::thisStation(), callerNumber_, cartCustomer_);
+    } catch (const DbError& e) {
+        // Without a header the key is no cart: each cart command repeats why instead of using it.
+        cartFailure_ = e.message();
+        cartKey_.clear();
+        throw;
+    }
+    cartStored_ = true;
+}
+
+void OrderWindowBase::keepCustomerWithCart(const QString& customerId) {
+    cartCustomer_ = customerId;
+    if (cartStored_) {
+        CartStore::setCustomer(db_, cartKey_, customerId);
+    }
+}
+
 void OrderWindowBase::fillLists() {
-    staff_->clear();
-    {
-        Query q(db_, QStringLiteral("select 姓名 from 员工列表"));
+    // Each list goes in at once: one model reset and one size recomputation rather than one per row.
+    const auto column = [this](const QString& sql, const QString& field) {
+        QStringList out;
+        Query q(db_, sql);
         q.exec();
         while (q.next()) {
-            staff_->addItem(q.text(QStringLiteral("姓名")));
+            out << q.text(field);
         }
-        staff_->setCurrentIndex(-1);
-    }
+        return out;
+    };
+    staff_->clear();
+    staff_->addItems(column(QStringLiteral("select 姓名 from 员工列表"), QStringLiteral("姓名")));
+    staff_->setCurrentIndex(-1);
     categories_->clear();
     categories_->addItems(MenuSearch::categories(db_));
     type_->clear();
-    {
-        Query q(db_, QStringLiteral("select 客户类型 from 客户类型"));
-        q.exec();
-        while (q.next()) {
-            type_->addItem(q.text(QStringLiteral("客户类型")));
-        }
-        type_->setCurrentIndex(-1);
-    }
+    type_->addItems(column(QStringLiteral("select 客户类型 from 客户类型"), QStringLiteral("客户类型")));
+    type_->setCurrentIndex(-1);
     region_->clear();
-    {
-        Query q(db_, QStringLiteral("select 区域 from 区域 order by ") +
-                         db_.dialect().displayOrder(QStringLiteral("区域")));
-        q.exec();
-        while (q.next()) {
-            region_->addItem(q.text(QStringLiteral("区域")));
-        }
-        region_->setCurrentIndex(-1);
-    }
+    region_->addItems(column(QStringLiteral("select 区域 from 区域 order by ") +
+                                 db_.dialect().displayOrder(QStringLiteral("区域")),
+                             QStringLiteral("区域")));
+    region_->setCurrentIndex(-1);
     const bool pricesEditable = signInState().priceEditable == QStringLiteral("可以");
     cartGrid_->setColumns(
         {GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), CellKind::Integer).hidden(),
@@ -923,7 +938,7 @@ void OrderWindowBase::loadCustomer(const PickedCustomer& c, double discount, boo
         showCredit(c.creditLevel);
     }
     setDiscount(discount);
-    CartStore::setCustomer(db_, cartKey_, QString::number(c.id));
+    keepCustomerWithCart(QString::number(c.id));
     showGlance();
 }
 
@@ -957,7 +972,7 @@ void OrderWindowBase::clearCustomer(bool keepPhone, bool keepAddress) {
     againButton_->setEnabled(false);
     glanceText_->setText(QStringLiteral("新客户"));
     glanceWarning_->clear();
-    guarded([this] { CartStore::setCustomer(db_, cartKey_, CartStore::kNoCustomer); });
+    guarded([this] { keepCustomerWithCart(CartStore::kNoCustomer); });
 }
 
 void OrderWindowBase::showCredit(const QString& level) {
@@ -1156,7 +1171,7 @@ void OrderWindowBase::saveCustomer() {
     address_->setEditText(typed);
     notice_->hide();
     loadingPanel_ = false;
-    CartStore::setCustomer(db_, cartKey_, QString::number(r.customerId));
+    keepCustomerWithCart(QString::number(r.customerId));
     if (const std::optional<PickedCustomer> c = CustomerPick::read(db_, r.customerId)) {
         loaded_ = c;
         showGlance();
@@ -1241,7 +1256,16 @@ void OrderWindowBase::addSelectedItem(QListWidgetItem* item) {
 
 // ---- the cart ----
 
-Cart OrderWindowBase::cart() const {
+Cart OrderWindowBase::cart() {
+    // A line must never be kept under a key without its header: a window lost after that would
+    // leave lines that no start-up offer finds.
+    if (!cartKey_.isEmpty() && !cartStored_) {
+        try {
+            storeCart();
+        } catch (const DbError&) {
+            // cartFailure_ now says why; the refusal below repeats it.
+        }
+    }
     // Without a key every statement would read and change the lines of "", which any other window
     // whose cart failed to open would share.
     if (cartKey_.isEmpty()) {
@@ -1572,6 +1596,12 @@ void OrderWindowBase::saveOrder() {
     if (!initialised_ || !save_->isEnabled()) {
         return;
     }
+    if (cartKey_.isEmpty()) {
+        // A cart that never opened has no lines of its own to save.
+        Messages::current().warning(cartFailure_.isEmpty() ? kNoCart
+                                                           : kNoCart + QLatin1Char('\n') + cartFailure_);
+        return;
+    }
     if (!postLineUnderEdit()) {
         return;
     }
@@ -1664,7 +1694,11 @@ void OrderWindowBase::closeAfter(TicketRun* run) {
 }
 
 void OrderWindowBase::resetForNextOrder() {
-    if (!guarded([this] { cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_); })) {
+    if (!guarded([this] {
+            cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_);
+            cartStored_ = true;
+            cartCustomer_ = CartStore::kNoCustomer;
+        })) {
         return;  // no cart for a next order: the window stays locked on the saved one
     }
     goneLines_.clear();
@@ -1730,7 +1764,7 @@ bool OrderWindowBase::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OrderWindowBase::closeEvent(QCloseEvent* event) {
-    if (initialised_) {
+    if (initialised_ && cartStored_) {
         guarded([this] { CartStore::discard(db_, CartKey::thisStation(), cartKey_); });
     }
     closed();

@@ -14,6 +14,7 @@
 #include "customers/CustomerPick.h"
 #include "customers/ui/Tkehu_list.h"
 #include "orders/Cart.h"
+#include "orders/CartStore.h"
 #include "orders/CartTotals.h"
 #include "orders/MenuSearch.h"
 #include "orders/OrderDraft.h"
@@ -105,7 +106,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     // When the window was first shown: the time of its call.
     const QDateTime& callTime() const { return callTime_; }
     const OrderOpening& opening() const { return opening_; }
-    Cart cart() const;
+    // The window's cart; its header is written first when the window has not written it yet.
+    Cart cart();
 
     // The customer panel's lookups, as their buttons run them.
     void phoneLookup();
@@ -201,6 +203,10 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void wireFocusChain();
 
     void fillLists();
+    // The cart's header with the customer the window holds, when it is not written yet.
+    void storeCart();
+    // The customer kept with the cart (in its header once that is written).
+    void keepCustomerWithCart(const QString& customerId);
     void clearCustomer(bool keepPhone, bool keepAddress);
     void showLookup(const PanelLookup& lookup, bool creditCircle, bool switchPage);
     void loadCustomer(const PickedCustomer& c, double discount, bool creditCircle);
@@ -233,7 +239,9 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QString openerCaption_;
     QString callerNumber_;
     QString cartKey_;
-    QString cartFailure_;  // why the cart could not be opened, repeated by every cart command
+    QString cartFailure_;      // why the cart could not be opened, repeated by every cart command
+    bool cartStored_ = false;  // the header of cartKey_ is in 购物车表头
+    QString cartCustomer_ = CartStore::kNoCustomer;  // what the header gets when it is written
     bool initialised_ = false;
     OrderOpening opening_;
     OrderRights rights_;

@@ -123,7 +123,9 @@ TEST_P(OrderWindowTest, AKnownCallerFillsThePanelTheGlanceAndThePreviousOrder) {
     EXPECT_NE(history->model()->sortMarker(history->model()->columnOf(QStringLiteral("产品名称"))),
               SortMarker{});
 
-    // The cart keeps the customer it belongs to, for a cart offered back after a crash.
+    // The cart keeps the customer it belongs to, for a cart offered back after a crash (its header is
+    // written once the window is on the screen).
+    QCoreApplication::processEvents();
     const std::optional<CartHeader> header = CartStore::adopt(db(), CartKey::thisStation(), w->cartKey());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->customerId, QString::number(id));
@@ -432,6 +434,8 @@ TEST_P(OrderWindowTest, AWindowWhoseCartDidNotOpenRefusesCartCommands) {
     Query::run(db(), QStringLiteral("drop table 购物车表头"));
     Txiaoshou2* w = opener->openQuickPhone(QStringLiteral("13911112222"));
     ASSERT_NE(w, nullptr);
+    // The cart's header is written just after the window is painted.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w->cartKey().isEmpty());
     messages.clear();
     w->addItem(dish);
