@@ -8,6 +8,7 @@
 
 #include "app/SignInState.h"
 #include "core/Messages.h"
+#include "core/db/Query.h"
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
 #include "settlement/ui/Tfahuo.h"
@@ -74,6 +75,38 @@ TEST_P(CollectionWindowTest, CashCollectionRefusesBadMoneyThenCollects) {
     // Opening it again on the collected order is refused.
     EXPECT_FALSE(w.takeOrder(QStringLiteral("W1")));
     EXPECT_EQ(messages.last(), Payment::kAlreadyPaid);
+}
+
+TEST_P(CollectionWindowTest,
+       AnOrderChangedElsewhereAfterOpeningIsCollectedOnlyWhenTheOperatorTakesTheNewAmount) {
+    const qint64 c = addCustomer(db(), QStringLiteral("陈二"));
+    addOrder(db(), {.number = QStringLiteral("V1"), .customer = c});
+    auto repriceElsewhere = [&](const char* yuan) {
+        auto other = store->openAnother();
+        Query(*other, QStringLiteral("update 产品销售开票 set 应付货款=:m where id=(select max(id) from "
+                                     "产品销售开票 where 单据编号='V1')"))
+            .bindMoney(QStringLiteral("m"), *Money::parse(QString::fromUtf8(yuan)))
+            .exec();
+    };
+    struct Case {
+        const char* name;
+        bool answer;
+        bool paid;
+    };
+    // Cash handed over (100) still covers the new amount, so a confirmed change goes through at once.
+    for (const Case& k : {Case{"cancelled", false, false}, Case{"confirmed", true, true}}) {
+        Tshoukuan w(db());
+        ASSERT_TRUE(w.takeOrder(QStringLiteral("V1"))) << k.name;
+        type(w, QStringLiteral("收取"), QStringLiteral("100"));
+        repriceElsewhere(k.answer ? "26" : "25");  // 30 + 20 becomes 55, then 56
+        messages.answerNext(k.answer);
+        click(w, QStringLiteral("收款ENTER"));
+        const QString asked = messages.texts().value(messages.texts().size() - (k.answer ? 2 : 1));
+        EXPECT_EQ(asked, Payment::changedQuestion(Money::fromYuan(k.answer ? 56 : 55))) << k.name;
+        EXPECT_EQ(isPaid(db(), QStringLiteral("V1")), k.paid) << k.name;
+        EXPECT_EQ(countersOf(db(), c).amount, k.paid ? Money::fromYuan(56) : Money()) << k.name;
+    }
+    EXPECT_EQ(messages.last(), QStringLiteral("收取完毕！！"));
 }
 
 TEST_P(CollectionWindowTest, CreditPageIsMissingWithoutTheRight) {
