@@ -2,15 +2,19 @@
 // the messages read afterwards.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "app/SignInState.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
+#include "settlement/ui/TFsongcan_jiezhang.h"
 #include "settlement/ui/Tfahuo.h"
 #include "tests/settlement/OrderFixture.h"
 #include "tests/support/TestStore.h"
@@ -148,6 +152,56 @@ TEST_P(CollectionWindowTest, BatchWindowOpensWithTheUndispatchedSelectionAndCoun
               QStringLiteral("已发货未交款"));
     EXPECT_EQ(orderColumn(db(), QStringLiteral("Y2"), QStringLiteral("发货完毕")),
               orderColumn(db(), QStringLiteral("Y3"), QStringLiteral("发货完毕")));
+}
+
+TEST_P(CollectionWindowTest, BatchCollectionPaysTheTickedOrdersAndNamesTheOneAnotherStationPaidMeanwhile) {
+    const qint64 c = addCustomer(db(), QStringLiteral("陈三"));
+    addOrder(db(), {.number = QStringLiteral("P1"), .customer = c});
+    addOrder(db(), {.number = QStringLiteral("P2"), .customer = c, .lines = {Money::fromYuan(15)}});
+    TFshoukuan_chengpi w(db());
+    w.takeOrders({QStringLiteral("P1"), QStringLiteral("P2")});
+    w.tickAll(true);
+    ASSERT_EQ(w.totalLine(), QStringLiteral("共2份订单，总金额：65元"));
+    {
+        auto other = store->openAnother();
+        PaymentRequest r;
+        r.order = QStringLiteral("P2");
+        r.received = Money::fromYuan(15);
+        PaymentContext ctx;
+        ctx.now = QDateTime::currentDateTime();
+        ASSERT_TRUE(Payment::pay(*other, r, ctx).paid());
+    }
+    click(w, QStringLiteral("收款"));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("成批收款完毕\n已收款 1 份，未收款 1 份：\nP2：") + Payment::kPaidElsewhere);
+    EXPECT_TRUE(isPaid(db(), QStringLiteral("P1")));
+    EXPECT_EQ(countersOf(db(), c).amount, Money::fromYuan(65));  // 50 here and 15 at the other station
+    EXPECT_EQ(countersOf(db(), c).count, 2);
+}
+
+TEST_P(CollectionWindowTest, CashUpWindowShowsTheWorkersOrdersAndWhatToHandIn) {
+    addOrder(db(), {.number = QStringLiteral("S1")});
+    addOrder(db(), {.number = QStringLiteral("S2"), .lines = {Money::fromYuan(12)}});
+    addOrder(db(), {.number = QStringLiteral("S3"), .worker = QStringLiteral("李四")});
+    Tshoukuan pay(db());
+    ASSERT_TRUE(pay.takeOrder(QStringLiteral("S1")));
+    click(pay, QStringLiteral("收款ENTER"));
+    ASSERT_EQ(messages.last(), QStringLiteral("收取完毕！！"));
+
+    TFsongcan_jiezhang w(db());
+    w.openFor(QStringLiteral("张三"), QDate(2026, 12, 12));
+    auto* rows = w.findChild<QTableWidget*>(QStringLiteral("送餐单"));
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->item(0, 0)->text(), QStringLiteral("S1"));
+    const QString summary = w.findChild<QLabel*>(QStringLiteral("合计"))->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("应交现金 50.00 元"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("未收 12.00 元"))) << summary.toStdString();
+
+    w.findChild<QComboBox*>(QStringLiteral("送餐员"))->setCurrentText(QStringLiteral("李四"));
+    click(w, QStringLiteral("查询"));
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->item(0, 0)->text(), QStringLiteral("S3"));
+    EXPECT_EQ(w.cashUp().cashToHandIn, Money());
 }
 
 INSTANTIATE_ENGINES(CollectionWindowTest);
