@@ -3,21 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "app/SignInState.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
+#include "core/grid/GridModel.h"
+#include "core/ui/DataGrid.h"
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
 #include "settlement/ui/TFsongcan_jiezhang.h"
 #include "settlement/ui/Tfahuo.h"
+#include "settlement/ui/Tqiandan_chaxun.h"
 #include "tests/settlement/OrderFixture.h"
 #include "tests/support/TestStore.h"
+#include "tests/support/WindowDriver.h"
 
 using namespace lanze;
 using namespace lanze::test;
@@ -202,6 +208,46 @@ TEST_P(CollectionWindowTest, CashUpWindowShowsTheWorkersOrdersAndWhatToHandIn) {
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->item(0, 0)->text(), QStringLiteral("S3"));
     EXPECT_EQ(w.cashUp().cashToHandIn, Money());
+}
+
+TEST_P(CollectionWindowTest, CreditBillListFindsACustomersOpenBillsAndSettlesTheChosenOne) {
+    const qint64 c = addCustomer(db(), QStringLiteral("陈四"));
+    addOrder(db(), {.number = QStringLiteral("R1"), .customer = c});
+    addOrder(db(), {.number = QStringLiteral("R2"), .customer = addCustomer(db(), QStringLiteral("王五"))});
+    for (const char* order : {"R1", "R2"}) {
+        Tshoukuan pay(db());
+        ASSERT_TRUE(pay.takeOrder(QString::fromUtf8(order)));
+        pay.choosePage(1);
+        type(pay, QStringLiteral("签单人签字"), QStringLiteral("李经理"));
+        pay.collect();
+        ASSERT_EQ(orderColumn(db(), QString::fromUtf8(order), QStringLiteral("收款方式")),
+                  QStringLiteral("签单"));
+    }
+    Tfqiandan_shoukuan settlement(db());
+    Tqiandan_chaxun w(db(), &settlement);
+    const QList<QDateEdit*> dates = w.findChildren<QDateEdit*>();
+    ASSERT_EQ(dates.size(), 2);
+    dates[0]->setDate(QDate(2026, 12, 12));
+    dates[1]->setDate(QDate(2026, 12, 12));
+    type(w, QStringLiteral("客户名称"), QStringLiteral("客户%1").arg(c));  // the lines' 客户姓名
+    click(w, QStringLiteral("查询"));
+    auto* list = w.findChild<DataGrid*>();
+    list->model()->fetchAll();
+    ASSERT_EQ(list->model()->rowCount(), 2);  // R1's two lines
+    EXPECT_EQ(list->model()->record(1).text(QStringLiteral("单据编号")), QStringLiteral("R1"));
+
+    list->view()->clearSelection();
+    list->view()->setCurrentIndex(QModelIndex());
+    click(w, QStringLiteral("签单归还"));
+    EXPECT_EQ(messages.last(), QStringLiteral("请先选择签单"));
+
+    list->view()->selectRow(0);
+    test::onNextModal([](QDialog* d) { click(*d, QStringLiteral("收款ENTER")); });
+    click(w, QStringLiteral("签单归还"));
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("R1"), QStringLiteral("收款方式")), QStringLiteral("现金"));
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("R2"), QStringLiteral("收款方式")), QStringLiteral("签单"));
+    list->model()->fetchAll();
+    EXPECT_EQ(list->model()->rowCount(), 0);  // the list was read again: R1 is no longer open
 }
 
 INSTANTIATE_ENGINES(CollectionWindowTest);
