@@ -20,9 +20,13 @@ class OrdersChanged : public QObject {
 
     // A change to orders has been committed (here or by another station).
     void announce();
+    // A settlement window of this station (dispatch, collection, credit bill) has run its save,
+    // committed or not: the board goes back to its plain list and its first page at once.
+    void settlementFinished() { emit boardReturnWanted(); }
 
   signals:
     void ordersChanged();
+    void boardReturnWanted();
 
   private:
     void deliver();

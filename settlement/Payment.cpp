@@ -17,6 +17,11 @@ const QString Payment::kPaidElsewhere = QStringLiteral("该订单已经在其他
 const QString Payment::kDeletedElsewhere = QStringLiteral("该订单已经被删除，不能收款");
 const QString Payment::kFailed = QStringLiteral("收款失败");
 
+QString Payment::changedQuestion(Money due) {
+    return QStringLiteral("该订单已在其他工作站修改，应付金额现为%1元，是否按新金额收款？")
+        .arg(due.toPlainString());
+}
+
 namespace {
 
 const QString kPaidDispatched = QStringLiteral("已发货已收款");
@@ -86,6 +91,13 @@ PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentConte
     const QString status = s.dispatched ? kPaidDispatched : kPaidUndispatched;
     const Money due =
         batch ? s.afterDiscount : Payment::amountDue(s.total, r.discount, r.writeOff, c.precision);
+    if (!batch && r.shownTotal && *r.shownTotal != s.total) {
+        // Lines were added, removed or repriced elsewhere after the window read the order: the operator
+        // decides on the new amount before anything is written.
+        PaymentOutcome o = outcome(PaymentOutcome::Changed, Payment::changedQuestion(due));
+        o.freshTotal = s.total;
+        return o;
+    }
     if (due < Money()) {
         // A write-off above the amount would credit the customer a negative purchase.
         return outcome(PaymentOutcome::Refused, Payment::kNegativeDue);

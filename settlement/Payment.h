@@ -49,6 +49,9 @@ struct PaymentRequest {
     Money cash, voucher, card, stored;  // 联合结账
     QString feedback = QStringLiteral("非常满意");
     QString workTime;  // 工作时间; empty: the payment time (0 delivery minutes)
+    // The 消费合计 the operator was shown. When another station changed the order's lines since, the
+    // collection stops with Changed instead of taking a sum the operator never saw.
+    std::optional<Money> shownTotal;
 };
 
 // The station's side of a collection.
@@ -63,10 +66,12 @@ struct PaymentOutcome {
     enum Kind {
         Paid,     // written
         Refused,  // nothing written; the window stays open for the operator to correct
-        Failed    // nothing written; the order cannot be collected here (paid or deleted elsewhere, error)
+        Failed,   // nothing written; the order cannot be collected here (paid or deleted elsewhere, error)
+        Changed   // nothing written; the order's total is no longer the one shown (freshTotal, message)
     };
     Kind kind = Failed;
     QString message;
+    Money freshTotal;  // Changed: the order's 消费合计 as it stands now
     bool paid() const { return kind == Paid; }
 };
 
@@ -88,6 +93,8 @@ class Payment {
     static const QString kPaidElsewhere;
     static const QString kDeletedElsewhere;
     static const QString kFailed;  // 收款失败
+    // The question put to the operator when the order's total changed: names the amount now due.
+    static QString changedQuestion(Money due);
 
     // Why the collection window must not open on this order; empty when it may.
     static QString refusalToOpen(Database& db, const QString& order);

@@ -29,8 +29,9 @@ struct CashUp {
     QDate day;
     std::vector<CarriedOrder> orders;
     int paidCount = 0;
-    Money cashToHandIn;   // cash taken for collected orders
-    Money signedFor;      // collected as credit bills (签单): no cash
+    Money cashToHandIn;   // cash the worker took at the door (collected through the collection windows)
+    Money signedFor;      // credit bills (签单), open or settled later at the counter: no cash in the bag
+    Money paidAtEntry;    // paid when the order was taken (直接收款): the shop has it already
     Money otherwisePaid;  // stored value, card, voucher
     Money outstanding;    // orders not collected yet
 };

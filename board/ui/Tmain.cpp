@@ -748,6 +748,10 @@ void Tmain::runShowSequence() {
     // figures where the operator left them
     connect(&OrdersChanged::hub(), &OrdersChanged::ordersChanged, this, &Tmain::refreshForChangedOrders,
             Qt::UniqueConnection);
+    // after dispatch or collection the operator is taken back to the day's whole list on its first page,
+    // whatever filter or page was showing
+    connect(&OrdersChanged::hub(), &OrdersChanged::boardReturnWanted, this, &Tmain::returnToBoard,
+            Qt::UniqueConnection);
     if (!watcher_) {
         try {
             watcher_ = new StoreChangeWatcher(db_, this);
@@ -843,6 +847,11 @@ void Tmain::runBoard(bool withFilters) {
 
 void Tmain::shuaxinmain() {
     runBoard(false);
+}
+
+void Tmain::returnToBoard() {
+    shuaxinmain();
+    showPage(OrdersPage);
 }
 
 void Tmain::search() {

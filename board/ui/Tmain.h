@@ -108,6 +108,8 @@ class Tmain : public QMainWindow {
     // The board after an order was saved or changed: business day, day part and sort only. Leaves the
     // statistics alone; the caller puts the page it wants in front (showPage).
     void shuaxinmain();
+    // The board after a settlement window ran: shuaxinmain and the first page (订单显示).
+    void returnToBoard();
     // 查询: the board with every condition of the filter panel.
     void search();
     void refreshStatistics();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
+#include "board/OrdersChanged.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/devices/CashDrawer.h"
@@ -242,6 +243,7 @@ void BatchOrdersWindow::act() {
         }
     }
     search();
+    OrdersChanged::hub().settlementFinished();
 }
 
 }  // namespace lanze

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
+#include "board/OrdersChanged.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/devices/CashDrawer.h"
@@ -357,7 +358,36 @@ void CollectionWindow::collect() {
         c.dateSeparator = signInState().dateSeparator;
         c.pointsRule = signInState().pointsRule;
         c.precision = precision();
+        r.shownTotal = total_;
         o = Payment::pay(db_, r, c);
+        if (o.kind == PaymentOutcome::Changed) {
+            if (!Messages::current().confirm(o.message)) {
+                return;
+            }
+            // The operator took the new amount: the window shows it and the collection goes on at it,
+            // unless the order changes yet again meanwhile.
+            total_ = o.freshTotal;
+            total_box_->setText(total_.toPlainString());
+            const Money handed = r.received;
+            recompute();
+            if (r.page == PayPage::Cash && handed >= due()) {
+                received_->setText(handed.toPlainString());  // the cash handed over still covers it
+            }
+            if (r.page == PayPage::Cash) {
+                const auto received = MoneyInput::read(QStringLiteral("收取"), received_->text(), &why);
+                if (!received) {
+                    Messages::current().warning(why);
+                    return;
+                }
+                r.received = *received;
+            }
+            r.shownTotal = total_;
+            o = Payment::pay(db_, r, c);
+            if (o.kind == PaymentOutcome::Changed) {
+                Messages::current().warning(o.message);
+                return;
+            }
+        }
     } else {
         o = CreditBills::settle(db_, r);
     }
@@ -371,6 +401,7 @@ void CollectionWindow::collect() {
         Messages::current().info(o.message);
     }
     accept();
+    OrdersChanged::hub().settlementFinished();
     // The drawer opens once a collection has run, whether it went through or not.
     if (mode_ == Mode::Order && signInState().options().cashDrawerAfterPayment()) {
         try {

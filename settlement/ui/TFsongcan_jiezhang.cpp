@@ -97,12 +97,13 @@ void TFsongcan_jiezhang::refresh() {
         }
         ++row;
     }
-    summary_->setText(
-        QStringLiteral("送餐 %1 单，已收款 %2 单；应交现金 %3 元，签单 %4 元，其他支付 %5 元，未收 %6 元")
-            .arg(cashUp_.orders.size())
-            .arg(cashUp_.paidCount)
-            .arg(cashUp_.cashToHandIn.toString(2), cashUp_.signedFor.toString(2),
-                 cashUp_.otherwisePaid.toString(2), cashUp_.outstanding.toString(2)));
+    summary_->setText(QStringLiteral("送餐 %1 单，已收款 %2 单；应交现金 %3 元，签单 %4 元，开单已收 %5 "
+                                     "元，其他支付 %6 元，未收 %7 元")
+                          .arg(cashUp_.orders.size())
+                          .arg(cashUp_.paidCount)
+                          .arg(cashUp_.cashToHandIn.toString(2), cashUp_.signedFor.toString(2),
+                               cashUp_.paidAtEntry.toString(2), cashUp_.otherwisePaid.toString(2),
+                               cashUp_.outstanding.toString(2)));
 }
 
 void TFsongcan_jiezhang::printSlip() {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
+#include "board/OrdersChanged.h"
 #include "core/Messages.h"
 #include "core/ui/Guarded.h"
 #include "settlement/SettlementTime.h"
@@ -142,6 +143,7 @@ void Tfahuo::confirm() {
     }
     Messages::current().info(QStringLiteral("发货登记完毕！！"));
     accept();
+    OrdersChanged::hub().settlementFinished();
 }
 
 }  // namespace lanze

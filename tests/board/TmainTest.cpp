@@ -37,6 +37,8 @@
 #include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
 #include "settings/StationSettings.h"
+#include "settlement/ui/CollectionWindow.h"
+#include "settlement/ui/Tfahuo.h"
 #include "signin/SignIn.h"
 #include "tests/board/OrderFixture.h"
 #include "tests/board/StandInWindow.h"
@@ -343,6 +345,39 @@ TEST_F(TmainWindow, AnOrderChangeCommittedHereRefreshesTheBoardAndTheFigures) {
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 2; }, 2000));
     EXPECT_EQ(w.findChild<TodayPanel*>()->texts().first(), QStringLiteral("2  次"));
+}
+
+TEST_F(TmainWindow, ASettlementWindowsSaveBringsBackTheWholeBoardOnItsFirstPage) {
+    const QDate today = QDate::currentDate();
+    addOrder(db(), {.number = QStringLiteral("A"), .day = today});
+    addOrder(db(), {.number = QStringLiteral("B"), .day = today, .dispatched = true, .paid = true});
+    Tmain& w = shown();
+    w.findChild<QRadioButton*>(QStringLiteral("已派工已收款"))->setChecked(true);
+    w.search();
+    ASSERT_EQ(w.board()->list()->model()->rowCount(), 1);
+    w.showPage(Tmain::ChartPage);
+
+    Tfahuo dispatch(db());
+    ASSERT_TRUE(dispatch.takeOrder(QStringLiteral("A")));
+    dispatch.findChild<QPushButton*>(QStringLiteral("确定"))->click();
+    ASSERT_EQ(messages.last(), QStringLiteral("发货登记完毕！！"));
+    EXPECT_EQ(w.currentPage(), Tmain::OrdersPage);
+    GridModel* board = w.board()->list()->model();
+    ASSERT_EQ(board->rowCount(), 2);  // the state filter no longer applies
+    EXPECT_EQ(board->record(0).text(QStringLiteral("订单状态")), QStringLiteral("已发货未收款"));
+
+    // A collection refused before anything is written (a validation stop) leaves the board where it is.
+    w.showPage(Tmain::ChartPage);
+    Tshoukuan pay(db());
+    ASSERT_TRUE(pay.takeOrder(QStringLiteral("A")));
+    pay.findChild<QLineEdit*>(QStringLiteral("收取"))->setText(QStringLiteral("1"));
+    pay.collect();
+    ASSERT_EQ(messages.last(), QStringLiteral("付款少于应付款"));
+    EXPECT_EQ(w.currentPage(), Tmain::ChartPage);
+    pay.findChild<QLineEdit*>(QStringLiteral("收取"))->setText(QStringLiteral("100"));
+    pay.collect();
+    EXPECT_EQ(w.currentPage(), Tmain::OrdersPage);
+    EXPECT_EQ(board->record(0).text(QStringLiteral("订单状态")), QStringLiteral("已发货已收款"));
 }
 
 TEST_F(TmainWindow, BirthdayWindowOpensOnlyWhenACustomerHasHisBirthdayToday) {

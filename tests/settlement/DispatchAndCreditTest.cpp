@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 #include "settlement/CreditBills.h"
 #include "settlement/Dispatch.h"
+#include "settlement/Payment.h"
 #include "settlement/WorkerCashUp.h"
 #include "tests/settlement/OrderFixture.h"
 #include "tests/support/TestStore.h"
@@ -151,20 +152,44 @@ TEST_P(CreditBillTest, JointSettlementLowersTheBalanceByTheStoredValue) {
     EXPECT_FALSE(CreditBills::settle(db(), r).paid());
 }
 
-TEST_P(CreditBillTest, CashUpAddsUpWhatTheWorkerCarried) {
-    addOrder(db(), {.number = QStringLiteral("W1"), .paid = true});
-    Query::run(db(), QStringLiteral("update 产品销售开票 set 现金收入=折后金额 where 单据编号='W1'"));
-    addOrder(db(), {.number = QStringLiteral("W2"), .paid = true, .payKind = QStringLiteral("签单")});
+TEST_P(CreditBillTest, CashUpCountsOnlyWhatTheWorkerCollectedAtTheDoorAsCash) {
+    PaymentContext ctx;
+    ctx.now = QDateTime(QDate(2026, 12, 12), QTime(11, 30));
+    auto collect = [&](const char* order, PayPage page) {
+        PaymentRequest r;
+        r.order = QString::fromUtf8(order);
+        r.page = page;
+        r.received = Money::fromYuan(50);
+        r.signer = QStringLiteral("李经理");
+        ASSERT_TRUE(Payment::pay(db(), r, ctx).paid()) << order;
+    };
+    addOrder(db(), {.number = QStringLiteral("W1")});
+    collect("W1", PayPage::Cash);
+    // A credit bill the counter settled in cash later: the money never passed through the worker.
+    addOrder(db(), {.number = QStringLiteral("W2")});
+    collect("W2", PayPage::Credit);
+    PaymentRequest settle;
+    settle.order = QStringLiteral("W2");
+    settle.received = Money::fromYuan(50);
+    ASSERT_TRUE(CreditBills::settle(db(), settle).paid());
+    ASSERT_EQ(orderColumn(db(), QStringLiteral("W2"), QStringLiteral("收款方式")), QStringLiteral("现金"));
+    // Paid when it was taken (直接收款): the shop holds that cash already.
+    addOrder(db(), {.number = QStringLiteral("W6"), .lines = {Money::fromYuan(18)}, .paid = true});
+    Query::run(db(), QStringLiteral("update 产品销售开票 set 现金收入=折后金额 where 单据编号='W6'"));
     addOrder(db(), {.number = QStringLiteral("W3"), .lines = {Money::fromYuan(12)}});
     addOrder(db(), {.number = QStringLiteral("W4"), .worker = QStringLiteral("别人")});
     addOrder(db(), {.number = QStringLiteral("W5"), .day = QDate(2026, 12, 11)});
+
     const CashUp up = WorkerCashUp::read(db(), QStringLiteral("张三"), QDate(2026, 12, 12));
-    ASSERT_EQ(up.orders.size(), 3u);
-    EXPECT_EQ(up.paidCount, 2);
+    ASSERT_EQ(up.orders.size(), 4u);
+    EXPECT_EQ(up.paidCount, 3);
     EXPECT_EQ(up.cashToHandIn, Money::fromYuan(50));
     EXPECT_EQ(up.signedFor, Money::fromYuan(50));
+    EXPECT_EQ(up.paidAtEntry, Money::fromYuan(18));
     EXPECT_EQ(up.outstanding, Money::fromYuan(12));
-    EXPECT_TRUE(WorkerCashUp::slipLines(up).contains(QStringLiteral("应交现金：50.00元")));
+    const QStringList slip = WorkerCashUp::slipLines(up);
+    EXPECT_TRUE(slip.contains(QStringLiteral("应交现金：50.00元")));
+    EXPECT_TRUE(slip.contains(QStringLiteral("开单已收：18.00元")));
 }
 
 INSTANTIATE_ENGINES(DispatchTest);
