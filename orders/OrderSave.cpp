@@ -1,8 +1,12 @@
 #include "orders/OrderSave.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "board/BusinessDay.h"
 #include "board/StoreChangeWatcher.h"
@@ -201,23 +205,32 @@ struct Header {
     Money balanceAfter;
 };
 
+// Lines sent in one insert: an order's lines reach the server together, well within the engines' limits
+// on a statement's parameters.
+constexpr size_t kLinesPerInsert = 50;
+
 // The one order-line writer of the three save paths: a 产品销售开票 row per cart line.
 void writeLines(Database& db, const Prepared& p, const Header& h) {
     const OrderDraft& d = p.draft;
-    Query insert(
-        db,
+    const QString head =
         QStringLiteral(
             "insert into 产品销售开票 (单据编号,购物日期,产品名称,数量,应付货款,配送工,客户编号,提成,"
             "欠款,区域,地址,电话,时间,收款方式,客户姓名,送餐日期,送餐时间,发货备注,单价,口味,"
             "录音文件,打折,折后金额,抹零金额,QQ,订单状态,发货完毕,交款完毕,积分,上下午") +
-            QStringLiteral(
-                ",账户支付,现金收入,代金卷,信用卡收取,发货时间,客户单位,开单日期时间,实付货款,账户余额,"
-                "客户类型,历史购物总额,原价,订单类型) values (:djbh,:gwrq,:cpmc,:sl,:je,:psg,:kebh,"
-                ":tc,:qk,:区域,:地址,:电话,:时间,:收款方式,:客户姓名,:送餐日期,:送餐时间,:发货备注") +
-            QStringLiteral(
-                ",:单价,:口味,:录音文件,:打折,:折后金额,:抹零金额,:QQ,:订单状态,:发货完毕,:交款完毕,:积分,"
-                ":上下午,:账户支付,:现金收入,:代金卷,:信用卡收取,:发货时间,:客户单位,:开单日期时间,"
-                ":实付货款,:账户余额,:客户类型,:历史购物总额,:原价,:订单类型)"));
+        QStringLiteral(
+            ",账户支付,现金收入,代金卷,信用卡收取,发货时间,客户单位,开单日期时间,实付货款,账户余额,"
+            "客户类型,历史购物总额,原价,订单类型) values ");
+    const QString row =
+        QStringLiteral(
+            "(:djbh,:gwrq,:cpmc,:sl,:je,:psg,:kebh,"
+            ":tc,:qk,:区域,:地址,:电话,:时间,:收款方式,:客户姓名,:送餐日期,:送餐时间,:发货备注") +
+        QStringLiteral(
+            ",:单价,:口味,:录音文件,:打折,:折后金额,:抹零金额,:QQ,:订单状态,:发货完毕,:交款完毕,:积分,"
+            ":上下午,:账户支付,:现金收入,:代金卷,:信用卡收取,:发货时间,:客户单位,:开单日期时间,"
+            ":实付货款,:账户余额,:客户类型,:历史购物总额,:原价,:订单类型)");
+    // Each line's parameters carry the line's place in the statement: ":djbh" of the third is ":djbh_2".
+    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
     const QString saveTime = h.now.toString(QStringLiteral("HH:mm:ss"));
     QString recording;
     if (d.openingMode == OrderSave::kCallOpening) {
@@ -230,60 +243,71 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
     bool pointsOk = false;
     const double pointsBefore = d.pointsText.trimmed().toDouble(&pointsOk);
     const Money charged = p.totals.charged;
-    for (const CartLine& l : p.lines) {
-        insert.bindText(QStringLiteral("djbh"), h.number)
-            .bindDate(QStringLiteral("gwrq"), h.businessDay)
-            .bindText(QStringLiteral("cpmc"), l.name)
-            .bindNumber(QStringLiteral("sl"), double(l.quantity))
-            .bindMoney(QStringLiteral("je"), l.amount)
-            .bindText(QStringLiteral("psg"), d.staff)
-            .bindText(QStringLiteral("kebh"), h.customerId)
-            .bindMoney(QStringLiteral("tc"), Money::fromDouble(l.commission))
-            .bindMoney(QStringLiteral("qk"), l.amount)
-            .bindText(QStringLiteral("区域"), d.customer.region)
-            .bindText(QStringLiteral("地址"), d.customer.address)
-            .bindText(QStringLiteral("电话"), h.phone)
-            .bindText(QStringLiteral("时间"), saveTime)
-            .bindText(QStringLiteral("收款方式"), d.paymentMethod)
-            .bindText(QStringLiteral("客户姓名"), d.customer.name)
-            .bindText(QStringLiteral("发货备注"), d.dispatchRemark)
-            .bindMoney(QStringLiteral("单价"), l.price)
-            .bindText(QStringLiteral("口味"), l.taste)
-            .bindNumber(QStringLiteral("打折"), discount.toDouble())
-            .bindMoney(QStringLiteral("折后金额"), charged)
-            .bindMoney(QStringLiteral("抹零金额"), moneyOrZero(d.roundOffText))
-            .bindText(QStringLiteral("QQ"), d.qq)
-            .bindText(QStringLiteral("订单状态"), OrderSave::statusOf(p.dispatched, p.paid))
-            .bindYesNo(QStringLiteral("发货完毕"), p.dispatched)
-            .bindYesNo(QStringLiteral("交款完毕"), p.paid)
-            .bindNumber(QStringLiteral("积分"), pointsOk ? pointsBefore : 0)
-            .bindText(QStringLiteral("上下午"), d.mealPeriod)
-            .bindNull(QStringLiteral("代金卷"))
-            .bindNull(QStringLiteral("信用卡收取"))
-            .bindText(QStringLiteral("客户单位"), d.customer.company)
-            .bindDateTime(QStringLiteral("开单日期时间"), h.now)
-            .bindMoney(QStringLiteral("账户余额"), h.balanceAfter)
-            .bindText(QStringLiteral("客户类型"), d.customer.type)
-            .bindMoney(QStringLiteral("历史购物总额"), moneyOrZero(d.purchaseTotalText))
-            .bindMoney(QStringLiteral("原价"), l.basePrice)
-            .bindText(QStringLiteral("订单类型"), d.orderType);
-        if (d.deliveryTime.isValid()) {
-            // The date alone, and the promised moment whole: its time of day is what the lists show.
-            insert.bindDate(QStringLiteral("送餐日期"), d.deliveryTime.date())
-                .bindDateTime(QStringLiteral("送餐时间"), d.deliveryTime);
-        } else {
-            insert.bindNull(QStringLiteral("送餐日期")).bindNull(QStringLiteral("送餐时间"));
+    for (size_t first = 0; first < p.lines.size(); first += kLinesPerInsert) {
+        const size_t count = std::min(p.lines.size() - first, kLinesPerInsert);
+        QStringList rows;
+        for (size_t k = 0; k < count; ++k) {
+            rows << QString(row).replace(placeholder, QStringLiteral(":\\1_%1").arg(k));
         }
-        bindTextOrNull(insert, QStringLiteral("录音文件"), recording);
-        bindMoneyOrNull(insert, QStringLiteral("现金收入"),
-                        p.collectNow ? std::optional(charged) : std::nullopt);
-        bindMoneyOrNull(insert, QStringLiteral("账户支付"),
-                        p.accountPayment > Money() ? std::optional(charged) : std::nullopt);
-        bindMoneyOrNull(insert, QStringLiteral("实付货款"), p.paid ? std::optional(l.amount) : std::nullopt);
-        bindTextOrNull(insert, QStringLiteral("发货时间"),
-                       p.dispatched
-                           ? h.now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + saveTime
-                           : QString());
+        Query insert(db, head + rows.join(QLatin1Char(',')));
+        for (size_t k = 0; k < count; ++k) {
+            const CartLine& l = p.lines[first + k];
+            const QString r = QStringLiteral("_%1").arg(k);
+            insert.bindText(QStringLiteral("djbh") + r, h.number)
+                .bindDate(QStringLiteral("gwrq") + r, h.businessDay)
+                .bindText(QStringLiteral("cpmc") + r, l.name)
+                .bindNumber(QStringLiteral("sl") + r, double(l.quantity))
+                .bindMoney(QStringLiteral("je") + r, l.amount)
+                .bindText(QStringLiteral("psg") + r, d.staff)
+                .bindText(QStringLiteral("kebh") + r, h.customerId)
+                .bindMoney(QStringLiteral("tc") + r, Money::fromDouble(l.commission))
+                .bindMoney(QStringLiteral("qk") + r, l.amount)
+                .bindText(QStringLiteral("区域") + r, d.customer.region)
+                .bindText(QStringLiteral("地址") + r, d.customer.address)
+                .bindText(QStringLiteral("电话") + r, h.phone)
+                .bindText(QStringLiteral("时间") + r, saveTime)
+                .bindText(QStringLiteral("收款方式") + r, d.paymentMethod)
+                .bindText(QStringLiteral("客户姓名") + r, d.customer.name)
+                .bindText(QStringLiteral("发货备注") + r, d.dispatchRemark)
+                .bindMoney(QStringLiteral("单价") + r, l.price)
+                .bindText(QStringLiteral("口味") + r, l.taste)
+                .bindNumber(QStringLiteral("打折") + r, discount.toDouble())
+                .bindMoney(QStringLiteral("折后金额") + r, charged)
+                .bindMoney(QStringLiteral("抹零金额") + r, moneyOrZero(d.roundOffText))
+                .bindText(QStringLiteral("QQ") + r, d.qq)
+                .bindText(QStringLiteral("订单状态") + r, OrderSave::statusOf(p.dispatched, p.paid))
+                .bindYesNo(QStringLiteral("发货完毕") + r, p.dispatched)
+                .bindYesNo(QStringLiteral("交款完毕") + r, p.paid)
+                .bindNumber(QStringLiteral("积分") + r, pointsOk ? pointsBefore : 0)
+                .bindText(QStringLiteral("上下午") + r, d.mealPeriod)
+                .bindNull(QStringLiteral("代金卷") + r)
+                .bindNull(QStringLiteral("信用卡收取") + r)
+                .bindText(QStringLiteral("客户单位") + r, d.customer.company)
+                .bindDateTime(QStringLiteral("开单日期时间") + r, h.now)
+                .bindMoney(QStringLiteral("账户余额") + r, h.balanceAfter)
+                .bindText(QStringLiteral("客户类型") + r, d.customer.type)
+                .bindMoney(QStringLiteral("历史购物总额") + r, moneyOrZero(d.purchaseTotalText))
+                .bindMoney(QStringLiteral("原价") + r, l.basePrice)
+                .bindText(QStringLiteral("订单类型") + r, d.orderType);
+            if (d.deliveryTime.isValid()) {
+                // The date alone, and the promised moment whole: its time of day is what the lists show.
+                insert.bindDate(QStringLiteral("送餐日期") + r, d.deliveryTime.date())
+                    .bindDateTime(QStringLiteral("送餐时间") + r, d.deliveryTime);
+            } else {
+                insert.bindNull(QStringLiteral("送餐日期") + r).bindNull(QStringLiteral("送餐时间") + r);
+            }
+            bindTextOrNull(insert, QStringLiteral("录音文件") + r, recording);
+            bindMoneyOrNull(insert, QStringLiteral("现金收入") + r,
+                            p.collectNow ? std::optional(charged) : std::nullopt);
+            bindMoneyOrNull(insert, QStringLiteral("账户支付") + r,
+                            p.accountPayment > Money() ? std::optional(charged) : std::nullopt);
+            bindMoneyOrNull(insert, QStringLiteral("实付货款") + r,
+                            p.paid ? std::optional(l.amount) : std::nullopt);
+            bindTextOrNull(insert, QStringLiteral("发货时间") + r,
+                           p.dispatched ? h.now.date().toString(QStringLiteral("yyyy-MM-dd")) +
+                                              QLatin1Char(' ') + saveTime
+                                        : QString());
+        }
         insert.exec();
     }
 }
@@ -294,22 +318,32 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
 // other in a circle.
 void takeStock(Database& db, const Prepared& p) {
     std::map<QString, double> items;
-    std::map<QString, double> goods;
-    Query ingredients(db, QStringLiteral("select 配料名称,使用量 from 菜品配料表 where 菜品名称=:菜品名称"));
     for (const CartLine& l : p.lines) {
         items[l.name] += double(l.quantity);
-        ingredients.bindText(QStringLiteral("菜品名称"), l.name).exec();
-        while (ingredients.next()) {
+    }
+    // The recipes of every item of the order in one read.
+    QStringList names;
+    for (int i = 0; i < int(items.size()); ++i) {
+        names << QStringLiteral(":n%1").arg(i);
+    }
+    Query ingredients(db,
+                      QStringLiteral("select 菜品名称,配料名称,使用量 from 菜品配料表 where 菜品名称 in (%1)")
+                          .arg(names.join(QLatin1Char(','))));
+    int i = 0;
+    for (const auto& item : items) {
+        ingredients.bindText(QStringLiteral("n%1").arg(i++), item.first);
+    }
+    ingredients.exec();
+    std::map<QString, double> goods;
+    while (ingredients.next()) {
+        const auto item = items.find(ingredients.text(QStringLiteral("菜品名称")));
+        if (item != items.end()) {
             goods[ingredients.text(QStringLiteral("配料名称"))] +=
-                ingredients.number(QStringLiteral("使用量")) * double(l.quantity);
+                ingredients.number(QStringLiteral("使用量")) * item->second;
         }
     }
-    for (const auto& [name, quantity] : items) {
-        StockBooking::sell(db, StockTable::MenuItems, name, quantity, false);
-    }
-    for (const auto& [name, quantity] : goods) {
-        StockBooking::sell(db, StockTable::Goods, name, quantity, true);
-    }
+    StockBooking::sell(db, StockTable::MenuItems, items, false);
+    StockBooking::sell(db, StockTable::Goods, goods, true);
 }
 
 OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSettings& settings,
@@ -375,13 +409,31 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
             customerId = insertCustomer(db, p, path == Path::NewAnyway);
         }
         h.customerId = QString::number(customerId);
-        takeStock(db, p);
         // The server takes no write lock for the whole save: a line another connection added to this
         // cart after the save read it would go with the cart unsaved. Then the save fails whole and the
         // operator saves again with the line in sight.
         if (CartStore::closeSaved(db, draft.cartKey) != static_cast<qint64>(p.lines.size())) {
             throw DbError(OrderSave::kCartChanged);
         }
+        // The board's notice goes out at the commit whenever it is queued: queued here, it is one step
+        // fewer while the other stations wait for their turn.
+        notifyOrdersChanged(db);
+        if (draft.textStaff) {
+            // The message names no order number, so it is queued before the turn too, made from the
+            // lines as they are about to be written.
+            QString items;
+            for (const CartLine& l : p.lines) {
+                items += l.name + QString::number(double(l.quantity)) + QStringLiteral("份");
+            }
+            WorkerNotice::queueText(
+                db, draft.staff,
+                WorkerNotice::compose(
+                    p.draft.customer.name, h.phone, p.draft.customer.address, items,
+                    p.totals.shown.isEmpty() ? p.totals.charged.toPlainString() : p.totals.shown));
+        }
+        // Every station's order takes from the same dishes: their rows, locked from here to the commit,
+        // are what the saves wait for, so they come last before the turn.
+        takeStock(db, p);
 
         // From the day's highest number to the commit, saves of this store take turns: the number is
         // one past the last committed order's, never another station's too, and a save that fails
@@ -389,10 +441,6 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         db.takeTurn(kNumberingWork);
         h.number = OrderSave::nextNumber(db, h.businessDay);
         writeLines(db, p, h);
-        if (draft.textStaff) {
-            WorkerNotice::queue(db, h.number, draft.staff, p.totals.shown);
-        }
-        notifyOrdersChanged(db);
         tx.commit();
 
         OrderSaveOutcome o;

@@ -1,6 +1,9 @@
 #include "purchasing/StockBooking.h"
 
 #include <cmath>
+#include <optional>
+
+#include <QStringList>
 
 #include "core/db/Database.h"
 #include "core/db/Query.h"
@@ -32,6 +35,29 @@ void bindQuantity(Query& q, StockTable t, double quantity) {
 // Quantities are typed with a few decimals; a sum that should be 0 must not divide by a rounding rest.
 bool nothingHeld(double quantity) {
     return std::abs(quantity) < 1e-9;
+}
+
+// A sale takes the row's cost out and leaves that cost as it was: the value need not equal cost times
+// stock (never set, or typed by hand), and averaging it back would change the cost itself.
+StockLevel soldAtRowCost(const StockLevel& before, double quantity) {
+    StockLevel after;
+    after.quantity = before.quantity - quantity;
+    after.unitCost = before.unitCost;
+    after.value = before.value - before.unitCost * quantity;
+    return after;
+}
+
+// The row's new level through its update statement; the row is named by the key its read returned.
+void writeLevel(Query& change, StockTable t, const QVariant& row, const StockLevel& after) {
+    bindQuantity(change, t, after.quantity);
+    change.bindMoney(QStringLiteral("单位成本"), after.unitCost)
+        .bindMoney(QStringLiteral("库存总额"), after.value);
+    if (row.typeId() == QMetaType::LongLong || row.typeId() == QMetaType::Int) {
+        change.bindInteger(QStringLiteral("行号"), row.toLongLong());
+    } else {
+        change.bindText(QStringLiteral("行号"), row.toString());
+    }
+    change.exec();
 }
 
 StockLevel averaged(const StockLevel& before, double quantity, Money amount, Money lineCost) {
@@ -72,6 +98,70 @@ bool StockBooking::sell(Database& db, StockTable table, const QString& name, dou
     return book(db, table, name, quantity, Money(), Money(), false, Cost::OfRow, appendMissing);
 }
 
+void StockBooking::sell(Database& db, StockTable table, const std::map<QString, double>& quantities,
+                        bool appendMissing) {
+    if (quantities.empty()) {
+        return;
+    }
+    const QString t = tableName(table);
+    const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+    QStringList names;
+    for (int i = 0; i < int(quantities.size()); ++i) {
+        names << QStringLiteral(":n%1").arg(i);
+    }
+    // Every row of the names, locked as the sorted rows come out: the first row of each name is booked.
+    Query found(db,
+                QStringLiteral("select %1 as 行号, 名称, 当前库存, 单位成本, 库存总额 from %2 where 名称 in "
+                               "(%3) order by 名称, %1%4")
+                    .arg(key, t, names.join(QLatin1Char(',')), db.dialect().lockRowSuffix()));
+    int i = 0;
+    for (const auto& entry : quantities) {
+        found.bindText(QStringLiteral("n%1").arg(i++), entry.first);
+    }
+    found.exec();
+    struct Row {
+        QVariant key;
+        StockLevel before;
+    };
+    std::map<QString, Row> rows;
+    while (found.next()) {
+        const QString name = found.text(QStringLiteral("名称"));
+        if (rows.count(name) == 0) {
+            StockLevel before;
+            before.quantity = readQuantity(found, table);
+            before.unitCost = found.money(QStringLiteral("单位成本"));
+            before.value = found.money(QStringLiteral("库存总额"));
+            rows.emplace(name, Row{found.value(QStringLiteral("行号")), before});
+        }
+    }
+    std::optional<Query> change;
+    std::optional<Query> add;
+    for (const auto& [name, quantity] : quantities) {
+        const auto row = rows.find(name);
+        if (row == rows.end()) {
+            if (!appendMissing) {
+                continue;
+            }
+            if (!add) {
+                add.emplace(db, QStringLiteral("insert into %1 (名称,单位成本,当前库存,库存总额) values "
+                                               "(:名称,:单位成本,:当前库存,:库存总额)")
+                                    .arg(t));
+            }
+            add->bindText(QStringLiteral("名称"), name).bindMoney(QStringLiteral("单位成本"), Money());
+            bindQuantity(*add, table, -quantity);
+            add->bindMoney(QStringLiteral("库存总额"), Money());
+            add->exec();
+            continue;
+        }
+        if (!change) {
+            change.emplace(db, QStringLiteral("update %1 set 当前库存=:当前库存, 单位成本=:单位成本, "
+                                              "库存总额=:库存总额 where %2=:行号")
+                                   .arg(t, key));
+        }
+        writeLevel(*change, table, row->second.key, soldAtRowCost(row->second.before, quantity));
+    }
+}
+
 bool StockBooking::book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
                         Money lineCost, bool in, Cost cost, bool appendMissing) {
     const QString t = tableName(table);
@@ -101,29 +191,16 @@ bool StockBooking::book(Database& db, StockTable table, const QString& name, dou
     before.value = found.money(QStringLiteral("库存总额"));
     StockLevel after;
     if (cost == Cost::OfRow) {
-        // A sale takes the row's cost out and leaves that cost as it was: the value need not equal cost
-        // times stock (never set, or typed by hand), and averaging it back would change the cost itself.
-        after.quantity = before.quantity - quantity;
-        after.unitCost = before.unitCost;
-        after.value = before.value - before.unitCost * quantity;
+        after = soldAtRowCost(before, quantity);
     } else {
         after =
             in ? movedIn(before, quantity, amount, lineCost) : movedOut(before, quantity, amount, lineCost);
     }
-    const QVariant row = found.value(QStringLiteral("行号"));
     Query change(db,
                  QStringLiteral("update %1 set 当前库存=:当前库存, 单位成本=:单位成本, 库存总额=:库存总额 "
                                 "where %2=:行号")
                      .arg(t, key));
-    bindQuantity(change, table, after.quantity);
-    change.bindMoney(QStringLiteral("单位成本"), after.unitCost)
-        .bindMoney(QStringLiteral("库存总额"), after.value);
-    if (row.typeId() == QMetaType::LongLong || row.typeId() == QMetaType::Int) {
-        change.bindInteger(QStringLiteral("行号"), row.toLongLong());
-    } else {
-        change.bindText(QStringLiteral("行号"), row.toString());
-    }
-    change.exec();
+    writeLevel(change, table, found.value(QStringLiteral("行号")), after);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QString>
 
 #include "core/types/Money.h"
@@ -46,6 +48,12 @@ class StockBooking {
     // row is left alone (false) unless appendMissing: then a row holding minus the quantity at value 0 is
     // appended, so that what was used shows as owed stock until a receipt makes it good.
     static bool sell(Database& db, StockTable table, const QString& name, double quantity,
+                     bool appendMissing);
+
+    // The same sale for several names at once (name → quantity), as one order takes them: every row is
+    // read and locked by one statement, in the order of the names, so two sales locking some of the same
+    // rows never wait for each other in a circle, and a busy server answers one read instead of one a row.
+    static void sell(Database& db, StockTable table, const std::map<QString, double>& quantities,
                      bool appendMissing);
 
     // The row's level, nothing held when there is no such row or its columns are unset. Throws DbError.

@@ -16,6 +16,12 @@ class WorkerNotice {
     static bool queue(Database& db, const QString& order, const QString& worker,
                       const QString& shownTotal = QString());
     static QString text(Database& db, const QString& order, const QString& shownTotal = QString());
+    // The same message made from the order's parts, for a save that has them at hand before its lines
+    // are written: items are "名称数量份" each, in the order's line order.
+    static QString compose(const QString& name, const QString& phone, const QString& address,
+                           const QString& items, const QString& total);
+    // Queues a message already made; false (nothing queued) as queue() says.
+    static bool queueText(Database& db, const QString& worker, const QString& message);
 };
 
 }  // namespace lanze

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
@@ -575,3 +576,32 @@ TEST_P(OrderSaveTest, AFailureAtTheLastStepLeavesNothingAndTheCartAsItWas) {
 }  // namespace
 
 INSTANTIATE_ENGINES(OrderSaveTest);
+
+TEST_P(OrderSaveTest, AnOrderOfMoreLinesThanOneInsertSendsKeepsEveryLineAndTakesEveryItemsStock) {
+    // 120 dishes: the lines go to the server in more than one statement, and the stock is read in one.
+    Cart c(db(), key);
+    std::vector<QString> names;
+    for (int i = 0; i < 120; ++i) {
+        names.push_back(QStringLiteral("菜%1").arg(i, 3, 10, QLatin1Char('0')));
+        ASSERT_TRUE(c.addItem(addItem(names.back(), "1", "0")).has_value());
+    }
+    Query::run(db(), QStringLiteral("update 菜单表 set 当前库存=100000, 单位成本=50000, 库存总额=500000"));
+    const OrderSaveOutcome o = OrderSave::save(db(), draft(), settings, kEvening);
+    expectSaved(o);
+    Query q(db(), QStringLiteral("select 产品名称,数量,单据编号 from 产品销售开票 order by 产品名称"));
+    q.exec();
+    size_t i = 0;
+    while (q.next()) {
+        ASSERT_LT(i, names.size());
+        EXPECT_EQ(q.text(QStringLiteral("产品名称")), names[i]);
+        EXPECT_EQ(q.number(QStringLiteral("数量")), 1);
+        EXPECT_EQ(q.text(QStringLiteral("单据编号")), o.orderNumber);
+        ++i;
+    }
+    EXPECT_EQ(i, names.size());
+    for (const QString& name : {names.front(), names[50], names.back()}) {
+        const StockLevel l = StockBooking::level(db(), StockTable::MenuItems, name);
+        EXPECT_NEAR(l.quantity, 9, 1e-9) << name.toStdString();
+        EXPECT_EQ(l.value, Money::fromDouble(45));
+    }
+}
