@@ -91,10 +91,6 @@ bool StationOptions::cashDrawerAfterPayment() const {
     return text(QStringLiteral("开启钱箱")) == QStringLiteral("是");
 }
 
-QString StationOptions::calculationPrecision() const {
-    return text(QStringLiteral("计算精度"));
-}
-
 QString StationOptions::serialDevicePath(int portNumber) const {
     const QString chosen = text(QStringLiteral("来电串口设备")).trimmed();
     if (!chosen.isEmpty()) {

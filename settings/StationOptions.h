@@ -65,8 +65,6 @@ class StationOptions {
     QString cashDrawerPort() const;
     // The drawer opens by itself once a collection has run (开启钱箱).
     bool cashDrawerAfterPayment() const;
-    // How amounts due are rounded (计算精度): 角分, 角, 元.
-    QString calculationPrecision() const;
 
     // The serial device of the caller-ID modem's port number (串口编号 1, 2, ...): the station's
     // 来电串口设备 when set (a path such as /dev/ttyUSB0), else /dev/ttyS0 for 1, /dev/ttyS1 for 2, ...

@@ -147,7 +147,7 @@ CollectionWindow::CollectionWindow(Database& db, Mode mode, QWidget* parent)
 
 QString CollectionWindow::precision() const {
     // The credit-bill settlement shows the amount as it comes.
-    return mode_ == Mode::Order ? signInState().options().calculationPrecision() : QString();
+    return mode_ == Mode::Order ? signInState().options().totalPrecision() : QString();
 }
 
 bool CollectionWindow::takeOrder(const QString& order) {
