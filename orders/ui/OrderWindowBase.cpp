@@ -254,6 +254,8 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
     } else {
         // Without a caller box the customer is looked up by this box ("查询", or Enter in it).
         auto* phoneRow = new QHBoxLayout;
+        // A whole mobile number stays in sight beside its button.
+        phone_->setMinimumWidth(phone_->fontMetrics().horizontalAdvance(QString(13, QLatin1Char('8'))) + 16);
         auto* phoneLookupButton = button(box, QStringLiteral("查询"), QStringLiteral("电话查询"));
         phoneRow->addWidget(phone_, 1);
         phoneRow->addWidget(phoneLookupButton);

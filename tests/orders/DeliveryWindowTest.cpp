@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -112,6 +113,10 @@ TEST_P(DeliveryWindowTest, TwoOrdersOneAfterTheOtherThenTheWindowClosesWhenAsked
 
     const QString firstCart = w->cartKey();
     takeOrder(w, QStringLiteral("13700000001"));
+    if (const QString shots = qEnvironmentVariable("LANZE_SHOTS");
+        !shots.isEmpty() && GetParam() == Engine::SQLite) {
+        w->grab().save(QDir(shots).filePath(QStringLiteral("delivery-window.png")));
+    }
     QTest::keyClick(w, Qt::Key_F1);
     EXPECT_EQ(messages.texts(), QStringList{OrderWindowBase::kSavedNotice});
     EXPECT_TRUE(w->isVisible());
