@@ -1869,7 +1869,7 @@ void OrderWindowBase::resetForNextOrder() {
 // ---- keys and closing ----
 
 void OrderWindowBase::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && traits_.escapeCloses) {
         close();
         return;
     }

@@ -78,6 +78,7 @@ struct OrderWindowTraits {
     CloseBox closeAfterSavingBox = CloseBox::Absent;  // initialised from 开单后关闭, written back on saves
     bool dineInBillsAfterSave = false;  // the main window shows 堂食账单显示 after a save, else its board
     bool announceSaved = false;         // "订单录入完毕！！" once the order is written
+    bool escapeCloses = true;           // Esc closes the window (the dine-in window leaves it unbound)
     QString collectNowCaption = QStringLiteral("直接收款");
     QString reorderCaption = QStringLiteral("按上次订单记录开启订单");
     QString saveCustomerCaption = QStringLiteral("保存客户资料");

@@ -1,6 +1,6 @@
 // The delivery order window driven through its controls: orders one after the other in the one window,
-// closing after a save when asked, the failure and empty-cart messages, "直接开单" from the customer list
-// and the main window's F1.
+// closing after a save when asked, the failure and empty-cart messages, the custom receipt without a
+// printer and "直接开单" from the customer list. (The main window's F1 is in the board's tests.)
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,15 +12,10 @@
 #include <QTest>
 
 #include "app/SignInState.h"
-#include "app/ui/KnownWindows.h"
 #include "app/ui/WindowRegistry.h"
-#include "board/MainCommands.h"
-#include "board/OrdersChanged.h"
-#include "board/ui/Tmain.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/report/print/ReportPrinting.h"
-#include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
 #include "customers/ui/Tkehu_list.h"
 #include "orders/Cart.h"
@@ -251,39 +246,6 @@ TEST_P(DeliveryWindowTest, TheCustomerListOpensTheWindowForItsCustomerAndAnEmpty
     QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("登记电话")), Qt::Key_Return);
     EXPECT_EQ(boxText(w, QStringLiteral("客户编号")), QString::number(id));
     w->close();
-}
-
-TEST_P(DeliveryWindowTest, TheMainWindowsF1OpensTheRegisteredWindowModally) {
-    registerKnownWindows(windows, db());
-    SkinFile::ensure(store->folder());
-    Tmain main(db(), windows);
-    main.setStoreDir(store->folder());
-    main.applyRights();
-    main.show();
-    QApplication::setActiveWindow(&main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    auto* phone = main.findChild<QLineEdit*>(QStringLiteral("phoneNumber"));
-    ASSERT_NE(phone, nullptr);
-    phone->setFocus();
-    QTest::keyClick(phone, Qt::Key_F1);
-    auto* w = windows.window<Txiaoshou>(QStringLiteral("Txiaoshou"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
-    for (const QString& text : messages.texts()) {
-        EXPECT_FALSE(text.startsWith(MainCommands::kNotYetOpen)) << text.toStdString();
-    }
-
-    // After the order the main window shows its board from the first page.
-    main.showPage(Tmain::DineInPage);
-    takeOrder(w, QStringLiteral("13700000010"));
-    click(w, QStringLiteral("保存订单F1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.currentPage() == Tmain::OrdersPage; }, 5000));
-    // The dine-in and counter windows ask for the dine-in bills instead.
-    OrdersChanged::hub().dineInOrderEntered();
-    EXPECT_EQ(main.currentPage(), Tmain::DineInPage);
-    w->close();
-    main.close();
 }
 
 }  // namespace
