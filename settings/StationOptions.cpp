@@ -144,6 +144,14 @@ QString StationOptions::iconViewWord(bool icons) {
     return icons ? QStringLiteral("大图标") : QStringLiteral("列表");
 }
 
+bool StationOptions::closeAfterSaving() const {
+    return text(kCloseAfterSavingSection) == QStringLiteral("关闭");
+}
+
+QString StationOptions::closeAfterSavingWord(bool close) {
+    return close ? QStringLiteral("关闭") : QStringLiteral("不关闭");
+}
+
 bool StationOptions::singleClickOrdering() const {
     return text(QStringLiteral("点菜方式")) == QStringLiteral("单击");
 }

@@ -30,6 +30,7 @@
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
 #include "orders/ui/Tfkouwei_shezhi.h"
+#include "orders/ui/Txiaoshou.h"
 #include "purchasing/ui/TFcaigou_jinhuo.h"
 #include "purchasing/ui/TFcaigou_tuihuo.h"
 #include "purchasing/ui/TFchengpin_ruku.h"
@@ -84,6 +85,9 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                          [main, opener] { opener->offerLeftovers(main); });
         return main;
     });
+    // The delivery order window: one for the run, opened by "销售开单", "订单开单F1" and the customer
+    // list's "直接开单".
+    windows.add(QStringLiteral("Txiaoshou"), [&db](QWidget* parent) { return new Txiaoshou(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_list"),
                 [&db](QWidget* parent) { return new Tcaozuoyuan_list(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_add"),

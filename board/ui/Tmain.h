@@ -110,6 +110,8 @@ class Tmain : public QMainWindow {
     void shuaxinmain();
     // The board after a settlement window ran: shuaxinmain and the first page (订单显示).
     void returnToBoard();
+    // After a dine-in or counter order: shuaxinmain and the dine-in bills (堂食账单显示).
+    void showDineInBills();
     // 查询: the board with every condition of the filter panel.
     void search();
     void refreshStatistics();
