@@ -102,6 +102,12 @@ CartScope TFdingdan_xiugai::cartScope() const {
 bool TFdingdan_xiugai::takeOrder(const QString& order) {
     initialise();
     setWindowTitle(kCaption);
+    // The order's state is its own: a modification neither dispatches, collects nor texts the worker.
+    for (const char* name : {"店内消费", "直接收款", "短信通知工作人员"}) {
+        if (auto* w = findChild<QWidget*>(QString::fromUtf8(name))) {
+            w->hide();
+        }
+    }
     const SignInState& state = signInState();
     const QString precision = state.options().totalPrecision();
     modification_ = std::make_unique<OrderModification>(db_, CartKey::thisStation(),

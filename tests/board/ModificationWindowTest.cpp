@@ -80,11 +80,12 @@ class ModificationWindow : public testing::Test {
         QTableView* view = main->board()->list()->view();
         GridModel* board = main->board()->list()->model();
         board->fetchAll();
+        EXPECT_GT(board->rowCount(), 0) << "board empty";
         for (int row = 0; row < board->rowCount(); ++row) {
             if (board->record(row).text(QStringLiteral("单据编号")) == order) {
                 view->selectRow(row);
-                const QRect cell = view->visualRect(board->index(row, 1));
-                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                // What the view says of a double click on the row's cell.
+                emit view->doubleClicked(board->index(row, 1));
             }
         }
         return windows->isCreated(QStringLiteral("TFdingdan_xiugai"))

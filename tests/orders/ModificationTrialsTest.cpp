@@ -45,11 +45,14 @@ class ModificationTrials : public StoreTest {
                                    "('骨头',:q,0,0)"))
             .bindNumber(QStringLiteral("q"), kGoodsStart)
             .exec();
-        Query c(db(),
-                QStringLiteral("insert into 客户资料 (客户姓名,联系电话,联系地址,帐户余额,购物次数,购物金额,"
-                               "积分) values ('老主顾','13700000000','老街1号',0,0,0,0) returning id"));
-        c.first();
-        const QString customer = c.text(QStringLiteral("id"));
+        QString customer;
+        {  // the insert's statement ends here: the embedded engine commits it only then
+            Query c(db(), QStringLiteral(
+                              "insert into 客户资料 (客户姓名,联系电话,联系地址,帐户余额,购物次数,购物金额,"
+                              "积分) values ('老主顾','13700000000','老街1号',0,0,0,0) returning id"));
+            c.first();
+            customer = c.text(QStringLiteral("id"));
+        }
         const ProcessOutcome o =
             runToEnd({kAdmin,
                       {QStringLiteral("order"), store->location(), QStringLiteral("--items"),
@@ -131,10 +134,13 @@ TEST_P(ModificationTrials, SavesKilledAnywhereLeaveTheOrderWhollyBeforeOrWhollyA
 
     int saved = 0;
     int unsaved = 0;
+    int insideSave = 0;
     const int trials = trialCount(12, 100);
     crashTrials(trials, span, [&](int, int delayMs) {
         const State after = expectedAfter(s);
         const ProcessOutcome o = killAfterMarker(modify(s), kSaving, delayMs);
+        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
         const State now = state();
         if (now == after) {
             ++saved;
@@ -151,8 +157,40 @@ TEST_P(ModificationTrials, SavesKilledAnywhereLeaveTheOrderWhollyBeforeOrWhollyA
     });
     RecordProperty("saved", saved);
     RecordProperty("not_saved", unsaved);
+    // Aimed at one save's length from its start, most kills land inside a save; fewer than a third
+    // would mean the trials no longer try the saves.
+    EXPECT_GE(insideSave, trials / 3) << insideSave << " of " << trials;
     const ProcessOutcome check = runToEnd({kAdmin, {QStringLiteral("check"), store->location()}});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+}
+
+TEST_P(ModificationTrials, StationsModifyingOneOrderAtOnceLoseNothing) {
+    // Four stations open the same order at once and each adds a soup. A station whose order changed
+    // since it opened it is refused; every soup that was saved is in the order, and in the stock.
+    const State before = state();
+    std::vector<ProgramRun> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back({kAdmin,
+                        {QStringLiteral("modify"), store->location(), number, QStringLiteral("--add"),
+                         QStringLiteral("汤"), QStringLiteral("--rule"), QStringLiteral("不任意"),
+                         QStringLiteral("--station"), QStringLiteral("站%1").arg(i)}});
+    }
+    int saved = 0;
+    for (const ProcessOutcome& o : runTogether(runs)) {
+        ASSERT_TRUE(o.finished);
+        if (o.out.contains(kSaved)) {
+            ++saved;
+            EXPECT_EQ(o.exitCode, 0);
+        } else {
+            EXPECT_TRUE(o.out.contains(QStringLiteral("其他工作站")))
+                << o.out.toStdString() << o.err.toStdString();
+        }
+    }
+    EXPECT_GE(saved, 1);
+    const State after = state();
+    EXPECT_EQ(after.lines.at(QStringLiteral("汤")), before.lines.at(QStringLiteral("汤")) + saved);
+    EXPECT_EQ(after.rows, before.rows + saved);
+    expectTrueStock(after);
 }
 
 INSTANTIATE_ENGINES(ModificationTrials);
