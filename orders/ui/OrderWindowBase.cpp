@@ -838,7 +838,8 @@ void OrderWindowBase::fillLists() {
          }(),
          GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), CellKind::Money, 80)
              .withFooter(ColumnFooter::sum()),
-         GridColumn(QStringLiteral("提成"), QStringLiteral("提成"), CellKind::Number, 50)});
+         GridColumn(QStringLiteral("提成"), QStringLiteral("提成"),
+                    cartScope().commissionAsMoney ? CellKind::Money : CellKind::Number, 50)});
     // A double click belongs to lowering the line: the cells open by typing, by a second click on the
     // current cell, or by the pick-list arrow.
     cartGrid_->view()->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
