@@ -35,12 +35,16 @@ int modifyCommand(const QStringList& argsIn, QTextStream& out, QTextStream& err)
     }
     Cart cart = m.cart();
     for (const QString& name : add.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        Query q(*db, QStringLiteral("select id from 菜单表 where 名称=:名称 order by id"));
-        q.bindText(QStringLiteral("名称"), name.trimmed());
-        if (!q.first()) {
-            throw std::invalid_argument(("没有这个菜品：" + name).toStdString());
+        qint64 id = 0;
+        {  // the lookup's statement ends before the cart writes: an open read would pin an old snapshot
+            Query q(*db, QStringLiteral("select id from 菜单表 where 名称=:名称 order by id"));
+            q.bindText(QStringLiteral("名称"), name.trimmed());
+            if (!q.first()) {
+                throw std::invalid_argument(("没有这个菜品：" + name).toStdString());
+            }
+            id = q.integer(QStringLiteral("id"));
         }
-        cart.addItem(q.integer(QStringLiteral("id")));
+        cart.addItem(id);
     }
     for (const QString& name : back.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         qint64 line = 0;
