@@ -135,7 +135,7 @@ TEST_P(ModificationTrials, SavesKilledAnywhereLeaveTheOrderWhollyBeforeOrWhollyA
     int saved = 0;
     int unsaved = 0;
     int insideSave = 0;
-    const int trials = trialCount(12, 100);
+    const int trials = trialCount(20, 100);
     crashTrials(trials, span, [&](int, int delayMs) {
         const State after = expectedAfter(s);
         const ProcessOutcome o = killAfterMarker(modify(s), kSaving, delayMs);
