@@ -6,10 +6,33 @@
 
 namespace lanze {
 
-namespace {
-const QString kLineColumns = QStringLiteral("ID,产品名称,数量,单价,原价,应付货款,口味,提成");
+CartScope CartScope::sales(const QString& cartKey) {
+    CartScope s;
+    s.key = {{QStringLiteral("时间"), cartKey}};
+    return s;
+}
 
-CartLine lineFrom(const Query& q) {
+QString CartScope::where() const {
+    QStringList parts;
+    for (size_t i = 0; i < key.size(); ++i) {
+        parts << QStringLiteral("%1=:k%2").arg(key[i].first).arg(i);
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+void CartScope::bindKey(Query& q) const {
+    for (size_t i = 0; i < key.size(); ++i) {
+        q.bindText(QStringLiteral("k%1").arg(i), key[i].second);
+    }
+}
+
+QString CartScope::lineColumns() const {
+    return idColumn + QStringLiteral(" as ID,产品名称,数量,单价,原价,应付货款,口味,提成") +
+           (origin ? QStringLiteral(",新老") : QString());
+}
+
+namespace {
+CartLine lineFrom(const Query& q, const CartScope& scope) {
     CartLine l;
     l.id = q.integer(QStringLiteral("ID"));
     l.name = q.text(QStringLiteral("产品名称"));
@@ -18,7 +41,11 @@ CartLine lineFrom(const Query& q) {
     l.basePrice = q.money(QStringLiteral("原价"));
     l.amount = q.money(QStringLiteral("应付货款"));
     l.taste = q.text(QStringLiteral("口味"));
-    l.commission = q.number(QStringLiteral("提成"));
+    l.commission = scope.commissionAsMoney ? q.money(QStringLiteral("提成")).toDouble()
+                                           : q.number(QStringLiteral("提成"));
+    if (scope.origin) {
+        l.origin = q.text(QStringLiteral("新老"));
+    }
     return l;
 }
 
@@ -40,55 +67,105 @@ std::optional<MenuItem> menuItem(Database& db, qint64 id) {
 }  // namespace
 
 std::vector<CartLine> Cart::lines() const {
-    Query q(db_, QStringLiteral("select %1 from 销售临时表 where 时间=:时间 order by ID").arg(kLineColumns));
-    q.bindText(QStringLiteral("时间"), key_).exec();
+    Query q(db_, QStringLiteral("select %1 from %2 where %3 order by %4")
+                     .arg(scope_.lineColumns(), scope_.table, scope_.where(), scope_.idColumn));
+    scope_.bindKey(q);
+    q.exec();
     std::vector<CartLine> out;
     while (q.next()) {
-        out.push_back(lineFrom(q));
+        out.push_back(lineFrom(q, scope_));
     }
     return out;
 }
 
 std::optional<CartLine> Cart::line(qint64 id) const {
-    Query q(db_, QStringLiteral("select %1 from 销售临时表 where ID=:ID and 时间=:时间").arg(kLineColumns));
-    q.bindInteger(QStringLiteral("ID"), id).bindText(QStringLiteral("时间"), key_);
+    Query q(db_, QStringLiteral("select %1 from %2 where %3=:ID and %4")
+                     .arg(scope_.lineColumns(), scope_.table, scope_.idColumn, scope_.where()));
+    q.bindInteger(QStringLiteral("ID"), id);
+    scope_.bindKey(q);
     if (!q.first()) {
         return std::nullopt;
     }
-    return lineFrom(q);
+    return lineFrom(q, scope_);
+}
+
+void Cart::bindCommission(Query& q, double commission) const {
+    if (scope_.commissionAsMoney) {
+        q.bindMoney(QStringLiteral("提成"), Money::fromDouble(commission));
+    } else {
+        q.bindNumber(QStringLiteral("提成"), commission);
+    }
 }
 
 void Cart::write(const CartLine& l) {
-    Query(db_, QStringLiteral("update 销售临时表 set 产品名称=:产品名称,数量=:数量,单价=:单价,原价=:原价,"
-                              "应付货款=:应付货款,口味=:口味,提成=:提成 where ID=:ID and 时间=:时间"))
-        .bindText(QStringLiteral("产品名称"), l.name)
+    Query q(db_, QStringLiteral("update %1 set 产品名称=:产品名称,数量=:数量,单价=:单价,原价=:原价,"
+                                "应付货款=:应付货款,口味=:口味,提成=:提成 where %2=:ID and %3")
+                     .arg(scope_.table, scope_.idColumn, scope_.where()));
+    q.bindText(QStringLiteral("产品名称"), l.name)
         .bindInteger(QStringLiteral("数量"), l.quantity)
         .bindMoney(QStringLiteral("单价"), l.price)
         .bindMoney(QStringLiteral("原价"), l.basePrice)
         .bindMoney(QStringLiteral("应付货款"), l.amount)
         .bindText(QStringLiteral("口味"), l.taste)
-        .bindNumber(QStringLiteral("提成"), l.commission)
-        .bindInteger(QStringLiteral("ID"), l.id)
-        .bindText(QStringLiteral("时间"), key_)
-        .exec();
+        .bindInteger(QStringLiteral("ID"), l.id);
+    bindCommission(q, l.commission);
+    scope_.bindKey(q);
+    q.exec();
 }
 
 qint64 Cart::insert(const CartLine& l) {
+    QStringList columns;
+    QStringList values;
+    for (size_t i = 0; i < scope_.key.size(); ++i) {
+        columns << scope_.key[i].first;
+        values << QStringLiteral(":k%1").arg(i);
+    }
+    qint64 number = 0;
+    if (!scope_.autoNumber) {
+        // Only this cart writes its lines (its key names its window), so one past its highest is free.
+        Query top(db_, QStringLiteral("select max(%1) as m from %2 where %3")
+                           .arg(scope_.idColumn, scope_.table, scope_.where()));
+        scope_.bindKey(top);
+        top.first();
+        number = top.integer(QStringLiteral("m")) + 1;
+        columns << scope_.idColumn;
+        values << QStringLiteral(":ID");
+    }
+    if (scope_.origin) {
+        columns << QStringLiteral("新老");
+        values << QStringLiteral(":新老");
+    }
+    columns << QStringLiteral("产品名称,数量,单价,原价,应付货款,口味,提成");
+    values << QStringLiteral(":产品名称,:数量,:单价,:原价,:应付货款,:口味,:提成");
     // The new line's number comes back from the insert itself: another window may add a line at the
     // same moment, so the table's highest number need not be ours.
-    Query q(db_,
-            QStringLiteral("insert into 销售临时表 (时间,产品名称,数量,单价,原价,应付货款,口味,提成) values "
-                           "(:时间,:产品名称,:数量,:单价,:原价,:应付货款,:口味,:提成) returning ID"));
-    q.bindText(QStringLiteral("时间"), key_)
-        .bindText(QStringLiteral("产品名称"), l.name)
+    Query q(db_, QStringLiteral("insert into %1 (%2) values (%3)%4")
+                     .arg(scope_.table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                          scope_.autoNumber ? QStringLiteral(" returning ") + scope_.idColumn : QString()));
+    scope_.bindKey(q);
+    if (!scope_.autoNumber) {
+        q.bindInteger(QStringLiteral("ID"), number);
+    }
+    if (scope_.origin) {
+        q.bindText(QStringLiteral("新老"), l.origin);
+    }
+    q.bindText(QStringLiteral("产品名称"), l.name)
         .bindInteger(QStringLiteral("数量"), l.quantity)
         .bindMoney(QStringLiteral("单价"), l.price)
         .bindMoney(QStringLiteral("原价"), l.basePrice)
         .bindMoney(QStringLiteral("应付货款"), l.amount)
-        .bindText(QStringLiteral("口味"), l.taste)
-        .bindNumber(QStringLiteral("提成"), l.commission);
+        .bindText(QStringLiteral("口味"), l.taste);
+    bindCommission(q, l.commission);
+    if (!scope_.autoNumber) {
+        q.exec();
+        return number;
+    }
     q.first();
-    return q.integer(QStringLiteral("ID"));
+    return q.integer(scope_.idColumn);
+}
+
+qint64 Cart::append(const CartLine& line) {
+    return insert(line);
 }
 
 Money Cart::surchargeOf(const QString& taste) const {
@@ -123,15 +200,20 @@ std::optional<qint64> Cart::addItem(qint64 menuId) {
         return std::nullopt;
     }
     Transaction tx(db_, Transaction::Lock::Write);
-    Query plain(db_, QStringLiteral("select %1 from 销售临时表 where 时间=:时间 and 产品名称=:产品名称 and "
-                                    "(口味=:口味 or 口味 is null) order by ID")
-                         .arg(kLineColumns));
-    plain.bindText(QStringLiteral("时间"), key_)
-        .bindText(QStringLiteral("产品名称"), item->name)
-        .bindText(QStringLiteral("口味"), QString());
+    Query plain(db_,
+                QStringLiteral("select %1 from %2 where %3 and 产品名称=:产品名称 and "
+                               "(口味=:口味 or 口味 is null)%4 order by %5")
+                    .arg(scope_.lineColumns(), scope_.table, scope_.where(),
+                         scope_.onlyIntoNewLines ? QStringLiteral(" and 新老=:新老 and 数量>0") : QString(),
+                         scope_.idColumn));
+    scope_.bindKey(plain);
+    plain.bindText(QStringLiteral("产品名称"), item->name).bindText(QStringLiteral("口味"), QString());
+    if (scope_.onlyIntoNewLines) {
+        plain.bindText(QStringLiteral("新老"), scope_.newLineOrigin);
+    }
     qint64 id = 0;
-    if (plain.first()) {
-        CartLine l = lineFrom(plain);
+    if (plain.first() && !scope_.locked(lineFrom(plain, scope_))) {
+        CartLine l = lineFrom(plain, scope_);
         l.quantity += 1;
         l.amount += item->price;
         l.commission = item->commission.toDouble() * double(l.quantity);
@@ -145,6 +227,7 @@ std::optional<qint64> Cart::addItem(qint64 menuId) {
         l.basePrice = item->price;
         l.amount = item->price;
         l.commission = item->commission.toDouble();
+        l.origin = scope_.newLineOrigin;
         id = insert(l);
     }
     tx.commit();
@@ -161,6 +244,9 @@ QString Cart::setQuantity(qint64 lineId, const QString& text) {
     auto l = line(lineId);
     if (!l) {
         return kNoSuchLine;
+    }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
     }
     l->quantity = quantity;
     l->amount = l->price * double(quantity);
@@ -179,6 +265,9 @@ QString Cart::setPrice(qint64 lineId, const QString& text) {
     if (!l) {
         return kNoSuchLine;
     }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
+    }
     l->price = *price;
     l->amount = l->price * double(l->quantity);
     write(*l);
@@ -189,6 +278,9 @@ QString Cart::setTaste(qint64 lineId, const QString& taste) {
     auto l = line(lineId);
     if (!l) {
         return kNoSuchLine;
+    }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
     }
     l->taste = taste;
     if (!taste.isEmpty()) {
@@ -203,6 +295,9 @@ QString Cart::setTastes(qint64 lineId, const QString& tastes, Money price) {
     auto l = line(lineId);
     if (!l) {
         return kNoSuchLine;
+    }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
     }
     l->taste = tastes;
     l->price = price;
@@ -219,6 +314,9 @@ QString Cart::combine(qint64 lineId, qint64 menuId, CombinedPrice pricing) {
     auto l = line(lineId);
     if (!l) {
         return kNoSuchLine;
+    }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
     }
     l->name += QLatin1Char('+') + item->name;
     l->price =
@@ -238,6 +336,9 @@ QString Cart::toggleFree(qint64 lineId) {
     if (!l) {
         return kNoSuchLine;
     }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
+    }
     l->amount = freeCaption(*l) == kFree ? Money() : l->price * double(l->quantity);
     write(*l);
     return {};
@@ -248,6 +349,9 @@ QString Cart::decrement(qint64 lineId) {
     if (!l) {
         return kNoSuchLine;
     }
+    if (scope_.locked(*l)) {
+        return kLineLocked;
+    }
     if (l->quantity <= 1) {
         return remove(lineId);
     }
@@ -255,15 +359,24 @@ QString Cart::decrement(qint64 lineId) {
 }
 
 QString Cart::remove(qint64 lineId) {
-    Query q(db_, QStringLiteral("delete from 销售临时表 where ID=:ID and 时间=:时间"));
-    q.bindInteger(QStringLiteral("ID"), lineId).bindText(QStringLiteral("时间"), key_).exec();
+    if (scope_.storedLinesLocked) {
+        const auto l = line(lineId);
+        if (l && scope_.locked(*l)) {
+            return kLineLocked;
+        }
+    }
+    Query q(db_, QStringLiteral("delete from %1 where %2=:ID and %3")
+                     .arg(scope_.table, scope_.idColumn, scope_.where()));
+    q.bindInteger(QStringLiteral("ID"), lineId);
+    scope_.bindKey(q);
+    q.exec();
     return q.rowsAffected() > 0 ? QString() : kNoSuchLine;
 }
 
 void Cart::clear() {
-    Query(db_, QStringLiteral("delete from 销售临时表 where 时间=:时间"))
-        .bindText(QStringLiteral("时间"), key_)
-        .exec();
+    Query q(db_, QStringLiteral("delete from %1 where %2").arg(scope_.table, scope_.where()));
+    scope_.bindKey(q);
+    q.exec();
 }
 
 std::vector<Cart::GoneItem> Cart::orderAgain(const QString& orderNumber) {
@@ -293,6 +406,7 @@ std::vector<Cart::GoneItem> Cart::orderAgain(const QString& orderNumber) {
             l.price = l.basePrice + surchargeOf(l.taste);
             l.amount = l.price * double(l.quantity);
         }
+        l.origin = scope_.newLineOrigin;
         const qint64 id = insert(l);
         bool present = onMenu(l.name);
         if (!present && l.name.contains(QLatin1Char('+'))) {

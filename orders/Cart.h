@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/types/Money.h"
@@ -10,6 +11,7 @@
 namespace lanze {
 
 class Database;
+class Query;
 
 // One line of a cart (a row of 销售临时表).
 struct CartLine {
@@ -21,14 +23,46 @@ struct CartLine {
     Money amount;           // 应付货款
     QString taste;          // 口味, one name or several joined by ","
     double commission = 0;  // 提成
+    QString origin;  // 新老 of a modified order's line ("老单", "新单" or empty); empty elsewhere
+};
+
+// Where a cart's lines are kept. Every statement on them is limited by all of `key`, so that a cart
+// never reads, changes or deletes another cart's lines.
+struct CartScope {
+    QString table = QStringLiteral("销售临时表");
+    QString idColumn = QStringLiteral("ID");
+    std::vector<std::pair<QString, QString>> key;  // column → value
+    // The table numbers new lines itself; otherwise a new line gets one past the cart's highest number.
+    bool autoNumber = true;
+    // 提成 is kept as an amount (ten-thousandths) rather than a plain number.
+    bool commissionAsMoney = false;
+    // The lines carry 新老: new lines get newLineOrigin; with onlyIntoNewLines an item merges only
+    // into a line of that origin; with storedLinesLocked a "老单" line refuses every change.
+    bool origin = false;
+    QString newLineOrigin;
+    bool onlyIntoNewLines = false;
+    bool storedLinesLocked = false;
+
+    static inline const QString kStoredLine = QStringLiteral("老单");
+    static inline const QString kNewLine = QStringLiteral("新单");
+
+    // A new-order window's cart in 销售临时表, keyed by 时间.
+    static CartScope sales(const QString& cartKey);
+    // "a=:k0 and b=:k1 ..." and its binding.
+    QString where() const;
+    void bindKey(Query& q) const;
+    // The line's number as ID, then the line's columns (新老 too where the table has it).
+    QString lineColumns() const;
+    bool locked(const CartLine& line) const { return storedLinesLocked && line.origin == kStoredLine; }
 };
 
 // How a combined dish ("拼菜") is priced: the station setting 双拼价格
 // (StationOptions::combinedDishAtHigherPrice).
 enum class CombinedPrice { Mean, Higher };
 
-// The lines of one order window's cart, every statement limited by the window's cart key: a window
-// never reads, changes or deletes another window's lines, on this station or another. The rules the
+// The lines of one order window's cart, every statement limited by the cart's scope (the window's cart
+// key, or a modified order's number and station): a window never reads, changes or deletes another
+// window's lines, on this station or another. The rules the
 // window applies while a line is edited live here, so every order window prices lines alike:
 // - quantity: 应付货款 := 单价 × 数量, 提成 := the item's 业务员提成 × 数量;
 // - price: 应付货款 := 单价 × 数量;
@@ -43,17 +77,20 @@ class Cart {
     static inline const QString kNoSuchItem = QStringLiteral("该菜品已经不存在");
     static inline const QString kFree = QStringLiteral("免费");
     static inline const QString kNotFree = QStringLiteral("不免");
+    static inline const QString kLineLocked = QStringLiteral("原订单的菜品不能修改，请用退菜");
 
-    Cart(Database& db, QString key) : db_(db), key_(std::move(key)) {}
-    const QString& key() const { return key_; }
+    Cart(Database& db, const QString& key) : Cart(db, CartScope::sales(key)) {}
+    Cart(Database& db, CartScope scope) : db_(db), scope_(std::move(scope)) {}
+    const CartScope& scope() const { return scope_; }
 
     // The window's lines in the order they were made.
     std::vector<CartLine> lines() const;
     std::optional<CartLine> line(qint64 id) const;
 
     // Adds one of the menu item (菜单表.id): into the plain line of the same item when there is one
-    // (quantity + 1, amount + the menu's current price), else as a new line. Lines with a taste are
-    // never merged. Returns the line's id, or nothing when the item is gone from the menu.
+    // (quantity + 1, amount + the menu's current price), else as a new line. Lines with a taste, and
+    // lines of a return (a negative quantity), are never merged. Returns the line's id, or nothing when
+    // the item is gone from the menu.
     std::optional<qint64> addItem(qint64 menuId);
 
     // The quantity and price cells as typed. Empty counts as 0; text that is no number is refused.
@@ -78,6 +115,8 @@ class Cart {
     QString remove(qint64 lineId);
     // Every line of this cart (a window closed, or reset after its order was saved).
     void clear();
+    // A line as it is, appended to the cart (its id is ignored); returns the new line's id.
+    qint64 append(const CartLine& line);
 
     // A line of a reordered order whose item is no longer on the menu.
     struct GoneItem {
@@ -92,13 +131,14 @@ class Cart {
 
   private:
     void write(const CartLine& line);
+    void bindCommission(Query& q, double commission) const;
     Money surchargeOf(const QString& taste) const;
     double commissionPerUnit(const QString& name) const;
     bool onMenu(const QString& name) const;
     qint64 insert(const CartLine& line);
 
     Database& db_;
-    QString key_;
+    CartScope scope_;
 };
 
 }  // namespace lanze

@@ -19,6 +19,11 @@ Money discounted(Money sum, Money rate) {
 
 CartTotals CartTotals::compute(Database& db, const QString& cartKey, const QString& discountText,
                                const QString& roundOffText, const QString& precision) {
+    return compute(db, CartScope::sales(cartKey), discountText, roundOffText, precision);
+}
+
+CartTotals CartTotals::compute(Database& db, const CartScope& scope, const QString& discountText,
+                               const QString& roundOffText, const QString& precision) {
     CartTotals t;
     const QString d = discountText.trimmed().isEmpty() ? kFullPrice : discountText.trimmed();
     // One reading of the rate, in exact money, serves both the check and the total: a second parser
@@ -39,9 +44,9 @@ CartTotals CartTotals::compute(Database& db, const QString& cartKey, const QStri
         roundOff = *parsed;
     }
 
-    Query q(db,
-            QStringLiteral("select sum(应付货款) as cc, sum(数量) as sl from 销售临时表 where 时间=:时间"));
-    q.bindText(QStringLiteral("时间"), cartKey);
+    Query q(db, QStringLiteral("select sum(应付货款) as cc, sum(数量) as sl from %1 where %2")
+                    .arg(scope.table, scope.where()));
+    scope.bindKey(q);
     q.first();
     t.sum = q.money(QStringLiteral("cc"));
     t.quantity = q.integer(QStringLiteral("sl"));

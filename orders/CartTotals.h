@@ -32,6 +32,9 @@ struct CartTotals {
     // DbError.
     static CartTotals compute(Database& db, const QString& cartKey, const QString& discountText,
                               const QString& roundOffText, const QString& precision);
+    // The same over any cart's lines (a modified order's scratch rows).
+    static CartTotals compute(Database& db, const CartScope& scope, const QString& discountText,
+                              const QString& roundOffText, const QString& precision);
     // The formatting step alone (the modification window totals its own table).
     static QString format(Money total, const QString& precision);
 

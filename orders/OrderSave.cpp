@@ -17,7 +17,7 @@
 #include "orders/Cart.h"
 #include "orders/CartStore.h"
 #include "orders/CartTotals.h"
-#include "purchasing/StockBooking.h"
+#include "orders/OrderStock.h"
 #include "settlement/Payment.h"
 #include "settlement/WorkerNotice.h"
 
@@ -512,38 +512,13 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
     }
 }
 
-// The stock the order's lines take: each menu item by its name (a combined dish "A+B" is no menu item
-// and takes none) and, through the items' recipes, the purchase goods. Rows are booked in the order of
-// their names, so two saves locking the same rows lock them in the same order and never wait for each
-// other in a circle.
+// The stock the order's lines take.
 void takeStock(Database& db, const Prepared& p) {
     std::map<QString, double> items;
     for (const CartLine& l : p.lines) {
         items[l.name] += double(l.quantity);
     }
-    // The recipes of every item of the order in one read.
-    QStringList names;
-    for (int i = 0; i < int(items.size()); ++i) {
-        names << QStringLiteral(":n%1").arg(i);
-    }
-    Query ingredients(db,
-                      QStringLiteral("select 菜品名称,配料名称,使用量 from 菜品配料表 where 菜品名称 in (%1)")
-                          .arg(names.join(QLatin1Char(','))));
-    int i = 0;
-    for (const auto& item : items) {
-        ingredients.bindText(QStringLiteral("n%1").arg(i++), item.first);
-    }
-    ingredients.exec();
-    std::map<QString, double> goods;
-    while (ingredients.next()) {
-        const auto item = items.find(ingredients.text(QStringLiteral("菜品名称")));
-        if (item != items.end()) {
-            goods[ingredients.text(QStringLiteral("配料名称"))] +=
-                ingredients.number(QStringLiteral("使用量")) * item->second;
-        }
-    }
-    StockBooking::sell(db, StockTable::MenuItems, items, false);
-    StockBooking::sell(db, StockTable::Goods, goods, true);
+    OrderStock::take(db, items);
 }
 
 OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSettings& settings,

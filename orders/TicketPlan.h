@@ -63,6 +63,8 @@ class TicketPlan {
         // ticket, the triplicate and the templates at one copy.
         std::optional<int> copies;
         QDateTime now;
+        // The lines that get a one-per-line kitchen ticket; every line when not set.
+        std::optional<std::vector<bool>> kitchenLines;
     };
 
     TicketPlan(StoredOrder order, Request request);
@@ -79,7 +81,8 @@ class TicketPlan {
     // 抹零金额, 前次积分, 客户类型, 手工编码, 账户余额), which a kitchen or dispatch slip does not show;
     // a reprint from the board gives them all the receipt's answers.
     VariableMap followTicketVariables() const;
-    // The one-per-line kitchen template's variables for line i.
+    // The one-per-line kitchen template's variables for line i: "类型" is "退菜" for a line that gives
+    // dishes back (a negative quantity), "点菜" otherwise.
     VariableMap lineVariables(std::size_t i) const;
     // The data band: the order's lines.
     ReportRows rows() const;

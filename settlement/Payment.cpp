@@ -66,10 +66,13 @@ PaymentOutcome outcome(PaymentOutcome::Kind kind, const QString& message) {
     return o;
 }
 
-// The collection itself. In a batch the order is collected in cash at its stored amount, with its own
-// dispatch time as the work time.
-PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentContext& c, bool batch) {
-    Transaction t(db, Transaction::Lock::Exclusive);
+// The collection itself, inside the caller's exclusive transaction, which it commits only when the
+// outcome is Paid. In a batch the order is collected in cash at its stored amount, with its own dispatch
+// time as the work time.
+// settledAtSave: the order is collected where it is saved; without a dispatch time its work time is the
+// payment time.
+PaymentOutcome collectLocked(Database& db, const PaymentRequest& r, const PaymentContext& c, bool batch,
+                             bool settledAtSave = false) {
     const StoredOrder s = readStored(db, r.order);
     if (s.lines == 0) {
         return outcome(PaymentOutcome::Failed, Payment::kDeletedElsewhere);
@@ -81,7 +84,10 @@ PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentConte
         return outcome(PaymentOutcome::Failed, Payment::kNotDispatched);
     }
     const QString paidAt = SettlementTime::stamp(c.now, c.dateSeparator);
-    const QString workText = batch ? s.dispatchTime : (r.workTime.isEmpty() ? paidAt : r.workTime);
+    QString workText = batch ? s.dispatchTime : (r.workTime.isEmpty() ? paidAt : r.workTime);
+    if (settledAtSave && workText.trimmed().isEmpty()) {
+        workText = paidAt;
+    }
     const auto workTime = SettlementTime::parse(workText);
     if (!workTime) {
         return outcome(PaymentOutcome::Failed,
@@ -192,7 +198,6 @@ PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentConte
         return outcome(PaymentOutcome::Failed, Payment::kPaidElsewhere);
     }
     notifyOrdersChanged(db);
-    t.commit();
     switch (batch ? PayPage::Cash : r.page) {
         case PayPage::Cash:
             return outcome(PaymentOutcome::Paid, QStringLiteral("收取完毕！！"));
@@ -204,7 +209,22 @@ PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentConte
     return outcome(PaymentOutcome::Paid, QStringLiteral("联合结账完毕"));
 }
 
+PaymentOutcome collect(Database& db, const PaymentRequest& r, const PaymentContext& c, bool batch) {
+    Transaction t(db, Transaction::Lock::Exclusive);
+    PaymentOutcome o = collectLocked(db, r, c, batch);
+    if (o.paid()) {
+        t.commit();
+    }
+    return o;
+}
+
 }  // namespace
+
+PaymentOutcome Payment::collectStored(Database& db, const QString& order, const PaymentContext& context) {
+    PaymentRequest r;
+    r.order = order;
+    return collectLocked(db, r, context, true, true);
+}
 
 QString Payment::refusalToOpen(Database& db, const QString& order) {
     if (order.isEmpty()) {

@@ -113,6 +113,12 @@ class Payment {
 
     static PaymentOutcome pay(Database& db, const PaymentRequest& request, const PaymentContext& context);
 
+    // An order settled at once where it is saved ("立即结账" of the order modification): collected in cash
+    // at its stored 折后金额 with its own dispatch time as the work time, the same payment record and
+    // customer counters as a batch collection writes. The caller holds a Transaction::Lock::Exclusive
+    // and commits it only when the outcome is Paid. Throws DbError.
+    static PaymentOutcome collectStored(Database& db, const QString& order, const PaymentContext& context);
+
     // The ticked orders of the batch window, in cash at their stored amount, each in its own transaction.
     // Orders collected before a failure stay collected; the result says which were and why not.
     static std::vector<BatchPaymentResult> payBatch(Database& db, const QStringList& orders,

@@ -26,6 +26,7 @@
 #include "membership/ui/TFchongzhi_jilu.h"
 #include "membership/ui/TFzhanghu_chongzhi.h"
 #include "orders/ui/OrderWindowOpener.h"
+#include "orders/ui/TFdingdan_xiugai.h"
 #include "orders/ui/TFkouwei_bianji.h"
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
@@ -151,6 +152,8 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     windows.add(QStringLiteral("TFqvyu_add"), [&db](QWidget* parent) { return new TFqvyu_add(db, parent); });
     windows.add(QStringLiteral("TFkouwei_bianji"),
                 [&db](QWidget* parent) { return new TFkouwei_bianji(db, parent); });
+    windows.add(QStringLiteral("TFdingdan_xiugai"),
+                [&db](QWidget* parent) { return new TFdingdan_xiugai(db, parent); });
     windows.add(QStringLiteral("TFtuicai"), [](QWidget* parent) { return new TFtuicai(parent); });
     windows.add(QStringLiteral("TFyouhui_shiduan"),
                 [&db](QWidget* parent) { return new TFyouhui_shiduan(db, parent); });

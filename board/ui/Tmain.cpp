@@ -377,12 +377,10 @@ void Tmain::buildBody() {
             [this](const QPoint& p) { dineInMenu_->popup(p); });
     connect(board_->list(), &DataGrid::columnOrderChanged, this, &Tmain::saveColumnOrder);
     connect(board_, &OrderListPage::rowActivated, this, &Tmain::takeToNextStep);
-    // A double click is to open the order's modification; until that window is built it says so.
-    connect(board_, &OrderListPage::rowDoubleClicked, this, [this] {
-        if (!board_->currentOrder().isEmpty()) {
-            Messages::current().info(MainCommands::kNotYetOpen + QStringLiteral("：修改订单"));
-        }
-    });
+    // A double click on an order, on the board or in the dine-in list, opens it for modification.
+    connect(board_, &OrderListPage::rowDoubleClicked, this, [this] { modifyOrder(board_->currentOrder()); });
+    connect(dineIn_, &OrderListPage::rowDoubleClicked, this,
+            [this] { modifyOrder(dineIn_->currentOrder()); });
     right->addWidget(pages_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -575,6 +573,21 @@ void Tmain::run(MainAction action) {
 
 void Tmain::setHandler(MainAction action, Handler handler) {
     handlers_.insert(static_cast<int>(action), std::move(handler));
+}
+
+void Tmain::modifyOrder(const QString& order) {
+    if (order.isEmpty()) {
+        return;  // an empty list has no order to open
+    }
+    const QString name = QStringLiteral("TFdingdan_xiugai");
+    if (!windows_.window(name)) {
+        Messages::current().info(MainCommands::kNotYetOpen + QStringLiteral("：修改订单"));
+        return;
+    }
+    auto* w = windowAs<OrderTaking>(windows_, name, kTakesOrder);
+    if (w && w->takeOrder(order)) {
+        openWindow(name);
+    }
 }
 
 bool Tmain::openWindow(const QString& name) {

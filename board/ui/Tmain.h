@@ -171,6 +171,8 @@ class Tmain : public QMainWindow {
 
     // Opens a command's window: modal when it is a dialog. False when the window is not there.
     bool openWindow(const QString& name);
+    // The modification window on the order, modal; nothing for an empty list.
+    void modifyOrder(const QString& order);
     void openSettings(int page);
 
     QDate businessDay() const;

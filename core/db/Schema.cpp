@@ -105,6 +105,8 @@ std::vector<TableDef> buildTables() {
     // Tickets of an order that did not print, by kind, until a reprint of that kind goes through.
     t.push_back(
         {"未打印小票", {{"单据编号", K::Text}, {"小票", K::Text}, {"原因", K::Text}, {"记录时间", K::Text}}});
+    // A modified order's lines while its window is open, kept apart by station (工作站) and numbered
+    // by the window's cart (行号).
     t.push_back({"订单修改临时表",
                  {{"单据编号", K::Text},
                   {"产品名称", K::Text},
@@ -114,7 +116,9 @@ std::vector<TableDef> buildTables() {
                   {"应付货款", K::Money},
                   {"提成", K::Money},
                   {"口味", K::Text},
-                  {"新老", K::Text}}});
+                  {"新老", K::Text},
+                  {"工作站", K::Text},
+                  {"行号", K::Integer}}});
     t.push_back(
         {"客户资料",
          {{"id", K::AutoNumber}, {"客户姓名", K::Text},   {"联系电话", K::Text},  {"联系地址", K::Text},

@@ -29,6 +29,7 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
         request.printStyle = options.printStyle.isEmpty() ? request.store.printStyle : options.printStyle;
         request.reprint = options.reprint;
         request.copies = options.copies;
+        request.kitchenLines = options.kitchenLines;
         request.now = QDateTime::currentDateTime();
         const TicketRun::Output output = request.station.mode == StationOptions::Tickets::Mode::Preview
                                              ? TicketRun::Output::Preview

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lanze {
 
@@ -21,6 +22,9 @@ class OrderTickets {
         bool reprint = false;
         std::optional<int> copies;             // the window's copies box
         std::shared_ptr<TicketOutput> output;  // the printers and the preview when not set
+        // Which of the order's lines (in save order) get a one-per-line kitchen ticket; all when not set
+        // (a modified order under 退菜规则 不任意 sends the kitchen only what changed).
+        std::optional<std::vector<bool>> kitchenLines;
     };
 
     // The run, which ends by itself (its finished signal tells the outcome); nothing when there was

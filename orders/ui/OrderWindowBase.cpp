@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -285,17 +286,26 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
     notice_->setObjectName(QStringLiteral("地址变化"));
     auto* n = new QHBoxLayout(notice_);
     n->setContentsMargins(0, 0, 0, 0);
-    auto* noticeText = new QLabel(kNotice, notice_);
+    auto* noticeText = new QLabel(traits_.addressChoiceAlwaysShown ? kOrderAddressNotice : kNotice, notice_);
     noticeText->setStyleSheet(QStringLiteral("color: #b35c00; font-weight: bold;"));
     addAddress_ = new QRadioButton(kAddAddress, notice_);
     addAddress_->setObjectName(kAddAddress);
     replaceDefault_ = new QRadioButton(kReplaceDefault, notice_);
     replaceDefault_->setObjectName(kReplaceDefault);
     n->addWidget(noticeText);
-    n->addWidget(addAddress_);
-    n->addWidget(replaceDefault_);
+    if (traits_.addressChoiceAlwaysShown) {
+        n->addWidget(replaceDefault_);
+        n->addWidget(addAddress_);
+        noAddressChange_ = new QRadioButton(kNoAddressChange, notice_);
+        noAddressChange_->setObjectName(kNoAddressChange);
+        noAddressChange_->setChecked(true);
+        n->addWidget(noAddressChange_);
+    } else {
+        n->addWidget(addAddress_);
+        n->addWidget(replaceDefault_);
+        notice_->hide();
+    }
     n->addStretch(1);
-    notice_->hide();
     g->addWidget(notice_, r, 1, 1, 3);
     g->addWidget(caption(box, QStringLiteral("购物次数")), r, 4);
     g->addWidget(count_, r, 5);
@@ -739,7 +749,9 @@ void OrderWindowBase::initialise() {
     // The cart's key first: every line the operator adds belongs to it. Its header is a write that
     // waits for the disk, so a new cart writes it just after the window is painted, together with the
     // customer the lookup found; a line added before then writes it first (cart()).
-    if (!adoptKey_.isEmpty()) {
+    if (!traits_.salesCart) {
+        cartKey_.clear();
+    } else if (!adoptKey_.isEmpty()) {
         cartKey_ = adoptKey_;
         cartStored_ = true;
         adoptKey_.clear();
@@ -922,7 +934,8 @@ void OrderWindowBase::fillLists() {
          }(),
          GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), CellKind::Money, 80)
              .withFooter(ColumnFooter::sum()),
-         GridColumn(QStringLiteral("提成"), QStringLiteral("提成"), CellKind::Number, 50)});
+         GridColumn(QStringLiteral("提成"), QStringLiteral("提成"),
+                    cartScope().commissionAsMoney ? CellKind::Money : CellKind::Number, 50)});
     // A double click belongs to lowering the line: the cells open by typing, by a second click on the
     // current cell, or by the pick-list arrow.
     cartGrid_->view()->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
@@ -1210,7 +1223,7 @@ void OrderWindowBase::takeCustomer(const QString& mode, const PickedCustomer& cu
 }
 
 void OrderWindowBase::addressEdited(const QString& text) {
-    if (loadingPanel_ || addresses_.isEmpty()) {
+    if (loadingPanel_ || addresses_.isEmpty() || traits_.addressChoiceAlwaysShown) {
         return;
     }
     if (CallerPanel::addressChanged(addresses_, text)) {
@@ -1232,7 +1245,7 @@ void OrderWindowBase::regionPicked(const QString& region) {
 }
 
 AddressChange OrderWindowBase::addressChoice() const {
-    if (notice_->isHidden()) {
+    if (notice_->isHidden() || (noAddressChange_ && noAddressChange_->isChecked())) {
         return AddressChange::None;
     }
     return replaceDefault_->isChecked() ? AddressChange::ReplaceDefault : AddressChange::AddAddress;
@@ -1361,6 +1374,9 @@ void OrderWindowBase::addSelectedItem(QListWidgetItem* item) {
 // ---- the cart ----
 
 Cart OrderWindowBase::cart() {
+    if (!traits_.salesCart) {
+        return Cart(db_, cartScope());
+    }
     // A line must never be kept under a key without its header: a window lost after that would
     // leave lines that no start-up offer finds.
     if (!cartKey_.isEmpty() && !cartStored_) {
@@ -1401,10 +1417,12 @@ void OrderWindowBase::setCurrentLine(qint64 lineId) {
 
 void OrderWindowBase::refreshCart() {
     const qint64 keep = currentLineId();
-    Query q(db_,
-            QStringLiteral("select ID,产品名称,口味,数量,单价,应付货款,提成 from 销售临时表 where 时间=:时间 "
-                           "order by ID"));
-    q.bindText(QStringLiteral("时间"), cartKey_);
+    const CartScope scope = cartScope();
+    Query q(db_, QStringLiteral("select %1 as ID,产品名称,口味,数量,单价,应付货款,提成%2 from %3 where %4 "
+                                "order by %1")
+                     .arg(scope.idColumn, scope.origin ? QStringLiteral(",新老") : QString(), scope.table,
+                          scope.where()));
+    scope.bindKey(q);
     cartGrid_->setQuery(std::move(q));
     if (keep) {
         setCurrentLine(keep);
@@ -1429,8 +1447,7 @@ void OrderWindowBase::recomputeTotals() {
     if (!traits_.roundOffDashRule && roundOff.trimmed() == QStringLiteral("-")) {
         roundOff = QStringLiteral("x");  // read as a number, which a lone "-" is not
     }
-    totals_ = CartTotals::compute(db_, cartKey_, discount_->currentText(), roundOff,
-                                  signInState().options().totalPrecision());
+    totals_ = totalsFor(discount_->currentText(), roundOff);
     if (totals_.ok()) {
         total_->setText(totals_.shown);
         total_->setToolTip(QString());
@@ -1440,6 +1457,55 @@ void OrderWindowBase::recomputeTotals() {
         total_->setText(totals_.refusal);
         total_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: #c00000;"));
     }
+}
+
+CartTotals OrderWindowBase::totalsFor(const QString& discountText, const QString& roundOffText) {
+    return CartTotals::compute(db_, cartScope(), discountText, roundOffText,
+                               signInState().options().totalPrecision());
+}
+
+void OrderWindowBase::showDraft(const OrderDraft& d, const QStringList& addresses) {
+    loadingPanel_ = true;
+    phone_->setText(d.customer.phone);
+    name_->setText(d.customer.name);
+    id_->setText(d.customer.id);
+    type_->setCurrentText(d.customer.type);
+    region_->setCurrentText(d.customer.region);
+    company_->setText(d.customer.company);
+    remark_->setText(d.customer.remark);
+    addresses_ = addresses;
+    address_->clear();
+    address_->addItems(addresses);
+    address_->setEditText(d.customer.address);
+    qq_->setText(d.qq);
+    balance_->setText(d.balanceText);
+    points_->setText(d.pointsText);
+    payment_->setCurrentText(d.paymentMethod);
+    staff_->setCurrentText(d.staff);
+    if (d.deliveryTime.isValid()) {
+        deliveryTime_->setDateTime(d.deliveryTime);
+    }
+    dispatchRemark_->setText(d.dispatchRemark);
+    // The figures go in before any total is read from them.
+    {
+        const QSignalBlocker quietDiscount(discount_);
+        const QSignalBlocker quietRoundOff(roundOff_);
+        discount_->setCurrentText(d.discountText);
+        roundOff_->setText(d.roundOffText);
+    }
+    loadingPanel_ = false;
+}
+
+void OrderWindowBase::showCustomerFigures(const QString& manualCode, const QString& count,
+                                          const QString& amount, const QString& balance) {
+    loadingPanel_ = true;
+    manualCode_->setText(manualCode);
+    count_->setText(count);
+    amount_->setText(amount);
+    if (!balance.isNull()) {
+        balance_->setText(balance);
+    }
+    loadingPanel_ = false;
 }
 
 void OrderWindowBase::updateFreeCaption() {
@@ -1806,7 +1872,7 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     }
 }
 
-TicketRun* OrderWindowBase::printTickets(bool reprint) {
+TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector<bool>> kitchenLines) {
     if (orderNumber_.isEmpty()) {
         return nullptr;
     }
@@ -1820,6 +1886,7 @@ TicketRun* OrderWindowBase::printTickets(bool reprint) {
     options.copies = copies_->value();
     options.reprint = reprint;
     options.output = ticketOutput_;
+    options.kitchenLines = std::move(kitchenLines);
     return OrderTickets::print(db_, storeFolder(), orderNumber_, options);
 }
 

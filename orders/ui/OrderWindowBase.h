@@ -82,6 +82,12 @@ struct OrderWindowTraits {
     QString collectNowCaption = QStringLiteral("直接收款");
     QString reorderCaption = QStringLiteral("按上次订单记录开启订单");
     QString saveCustomerCaption = QStringLiteral("保存客户资料");
+    // The lines live in a cart of 销售临时表 the window opens on show (CartStore); a window that keeps its
+    // lines elsewhere says where through cartScope() and opens, stores and discards no cart.
+    bool salesCart = true;
+    // The address choice is always shown, captioned "订餐地址发生变化：", with a third choice "不变化"
+    // (checked) and no notice of its own when the address is edited.
+    bool addressChoiceAlwaysShown = false;
 };
 
 // The order window every order form is made of: the customer panel with its lookups, the order header,
@@ -93,6 +99,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     Q_OBJECT
   public:
     static inline const QString kNotice = QStringLiteral("订单地址发生变化：");
+    static inline const QString kOrderAddressNotice = QStringLiteral("订餐地址发生变化：");
+    static inline const QString kNoAddressChange = QStringLiteral("不变化");
     static inline const QString kAddAddress = QStringLiteral("增加新地址");
     static inline const QString kReplaceDefault = QStringLiteral("修改默认地址");
     static inline const QString kBlacklist = QStringLiteral("黑名单");
@@ -140,6 +148,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     const OrderOpening& opening() const { return opening_; }
     // The window's cart; its header is written first when the window has not written it yet.
     Cart cart();
+    // Where the window's lines are: its cart in 销售临时表 unless the window keeps them elsewhere.
+    virtual CartScope cartScope() const { return CartScope::sales(cartKey_); }
 
     // The customer panel's lookups, as their buttons run them.
     void phoneLookup();
@@ -162,7 +172,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     void editTastes();
     void toggleFree();
     void deleteLine();
-    void lineDoubleClicked(qint64 lineId);
+    virtual void lineDoubleClicked(qint64 lineId);
     void orderAgain(const QString& orderNumber);
     void orderAgainForCustomer();
     void copyToClipboard();
@@ -203,7 +213,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     virtual void saveDone(const OrderSaveOutcome& outcome, bool throughPrompt);
     // The saved order's tickets in the window's print style and copies; a reprint is marked "重打".
     // Nothing when the station prints nothing after saving (a reprint still prints).
-    TicketRun* printTickets(bool reprint);
+    // kitchenLines: which saved lines get a one-per-line kitchen ticket (all when not set).
+    TicketRun* printTickets(bool reprint, std::optional<std::vector<bool>> kitchenLines = std::nullopt);
     // Closes the window once the run has sent its tickets (at once without a run).
     void closeAfter(TicketRun* run);
     // After a save through the merge question the call goes on, and a window shown again and again
@@ -228,6 +239,17 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     void setOrderAreasEnabled(bool on);
     // The window is closing after its cart was discarded (the call window finishes its call row).
     virtual void closed() {}
+    // The totals bar's figures for the discount and round-off as typed (every window: from its lines).
+    virtual CartTotals totalsFor(const QString& discountText, const QString& roundOffText);
+    // The panel and header filled from a draft (a stored order shown again), with the customer's
+    // further addresses, without the notices an operator's edit would bring up.
+    void showDraft(const OrderDraft& draft, const QStringList& addresses);
+    // The customer record's figures shown beside the panel.
+    void showCustomerFigures(const QString& manualCode, const QString& count, const QString& amount,
+                             const QString& balance);
+    DataGrid* cartGrid() const { return cartGrid_; }
+    QPushButton* printButton() const { return print_; }
+    void refreshLines() { refreshCart(); }
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -341,6 +363,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     QFrame* notice_ = nullptr;
     QRadioButton* addAddress_ = nullptr;
     QRadioButton* replaceDefault_ = nullptr;
+    QRadioButton* noAddressChange_ = nullptr;
     // The order header.
     QComboBox* payment_ = nullptr;
     QComboBox* staff_ = nullptr;

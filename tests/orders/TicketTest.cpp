@@ -356,6 +356,47 @@ TEST_P(TicketTest, BAndCTicketsFollowTheCustomReceipt) {
     }
 }
 
+TEST_P(TicketTest, AModifiedOrdersKitchenTicketsAreItsNewLinesAndAReturnReadsAsOne) {
+    // Stored 宫保鸡丁 × 3, then a return of 2 and a new 米饭: only the two new lines go to the kitchen.
+    writeOrder(QStringLiteral("202612120001"), {{QStringLiteral("宫保鸡丁"), 3, "15", "0", "45", QString()},
+                                                {QStringLiteral("宫保鸡丁"), -2, "15", "0", "-30", QString()},
+                                                {QStringLiteral("米饭"), 1, "20", "0", "20", QString()}});
+    station.ticketC = true;
+    station.printerC = QStringLiteral("后厨");
+    station.typeC = QStringLiteral("一菜一单");
+    std::optional<StoredOrder> order = StoredOrder::read(db(), QStringLiteral("202612120001"));
+    ASSERT_TRUE(order);
+    TicketPlan::Request r;
+    r.station = station;
+    r.store = store_;
+    r.folder = folder.path();
+    r.printStyle = TicketPlan::kCustomStyle;
+    r.now = QDateTime(QDate(2026, 12, 12), QTime(11, 31, 0));
+    r.kitchenLines = std::vector<bool>{false, true, true};
+    const TicketPlan modified(*order, r);
+    std::vector<TicketJob> kitchen;
+    for (const TicketJob& j : modified.jobs()) {
+        if (j.kind == TicketPlan::kTicketC) {
+            kitchen.push_back(j);
+        }
+    }
+    ASSERT_EQ(kitchen.size(), 2u);
+    EXPECT_EQ(modified.lineVariables(1).value(QStringLiteral("类型")), QStringLiteral("退菜"));
+    EXPECT_EQ(modified.lineVariables(1).value(QStringLiteral("份数")), QStringLiteral("-2"));
+    EXPECT_EQ(modified.lineVariables(2).value(QStringLiteral("类型")), QStringLiteral("点菜"));
+    const QString first =
+        RenderedPdf(kitchen[0].report).text().remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(first.contains(QStringLiteral("宫保鸡丁")) && first.contains(QStringLiteral("-2")))
+        << first.toStdString();
+    // Every line gets one when the window does not choose.
+    r.kitchenLines.reset();
+    int all = 0;
+    for (const TicketJob& j : TicketPlan(*order, r).jobs()) {
+        all += j.kind == TicketPlan::kTicketC;
+    }
+    EXPECT_EQ(all, 3);
+}
+
 TEST_P(TicketTest, AFailedTicketMarksTheOrderUntilAReprintGoesThrough) {
     writeOrder(QStringLiteral("202612120001"), twoLines());
     writeOrder(QStringLiteral("202612120002"), twoLines());

@@ -33,6 +33,7 @@ bool takeFlag(QStringList& args, const QString& name);
 int generateCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int receiveCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int orderCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int modifyCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int payCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace lanze

@@ -147,6 +147,11 @@ const std::vector<AdminCommand>& adminCommands() {
              "order DIR|URI --items NAME[,NAME...] [--count N] [--customer ID | --new-customers PREFIX] "
              "[--account] [--collect] [--station S]"),
          orderCommand},
+        {QStringLiteral("modify"),
+         QStringLiteral(
+             "modify DIR|URI ORDER [--add NAME[,NAME...]] [--return NAME[,NAME...]] [--rule 任意|不任意] "
+             "[--settle] [--station S] [--points-rule N]"),
+         modifyCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "
                         "normal|copy1|copy2|copy3|kitchen --width 58|76 --pdf OUT [--lines N]"),

@@ -33,6 +33,7 @@
 #include "orders/MenuSearch.h"
 #include "orders/OrderOpening.h"
 #include "settlement/Payment.h"
+#include "tools/bench/OrderModifyBench.h"
 #include "tools/bench/OrderSaveBench.h"
 
 using namespace lanze;
@@ -47,6 +48,7 @@ struct Options {
     bool orderWindowOnly = false;
     bool settlement = false;
     bool orderSave = false;
+    bool orderModify = false;
     int orderSaveStation = 0;  // > 0: this process is one of the four saving stations, saving that many
     qint64 orderSaveAt = 0;    // when the stations start saving, milliseconds since the epoch
     int orderSaveIndex = 0;    // which of the four stations: each serves its own caller
@@ -494,12 +496,13 @@ void reportSettlement(QTextStream& out, Database& db, const QDate& day, int runs
 
 int usage(QTextStream& err) {
     err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes] "
-           "[--settlement] [--order-save]\n"
+           "[--settlement] [--order-save] [--order-modify]\n"
            "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
            "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n"
            "  --settlement       另外测收款（会把以前的一些订单重新收款：请在副本上运行）\n"
-           "  --order-save       只测保存订单（会往店铺里写订单：请在副本上运行）\n";
+           "  --order-save       只测保存订单（会往店铺里写订单：请在副本上运行）\n"
+           "  --order-modify     只测修改订单（会往店铺里写订单：请在副本上运行）\n";
     return 2;
 }
 
@@ -526,6 +529,8 @@ int main(int argc, char* argv[]) {
             o.settlement = true;
         } else if (a == QLatin1String("--order-save")) {
             o.orderSave = true;
+        } else if (a == QLatin1String("--order-modify")) {
+            o.orderModify = true;
         } else if (a == QLatin1String("--order-save-station") && i + 1 < args.size()) {
             o.orderSaveStation = std::max(1, args.at(++i).toInt());
         } else if (a == QLatin1String("--at") && i + 1 < args.size()) {
@@ -567,6 +572,10 @@ int main(int argc, char* argv[]) {
         }
         out << "店铺：" << db->target().describe() << "（" << db->dialect().name() << "），订单行 " << lines
             << "，营业日 " << o.day.toString(QStringLiteral("yyyy-MM-dd")) << "\n";
+        if (o.orderModify) {
+            reportOrderModify(out, *db, o.runs < 100 ? 200 : o.runs);
+            return 0;
+        }
         if (o.orderSave) {
             reportOrderSave(out, *db, o.store, QCoreApplication::applicationFilePath(),
                             o.runs < 100 ? 200 : o.runs);

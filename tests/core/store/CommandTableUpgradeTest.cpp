@@ -142,9 +142,11 @@ TEST_P(CommandTableUpgradeTest, ANewStoreStartsAtTheShippedVersionAndTheShippedR
     CommandTableUpgrade::Result r = CommandTableUpgrade::run(db(), none);
     EXPECT_EQ(r.executed + r.failed, 0);
 
-    // A store made before the area code and the cart headers existed: the shipped rows add them, and
-    // nothing fails.
+    // A store made before the area code, the cart headers and the modification's station columns
+    // existed: the shipped rows add them, and nothing fails.
     Query::run(db(), QStringLiteral("alter table 店名 drop column 区号"));
+    Query::run(db(), QStringLiteral("alter table 订单修改临时表 drop column 工作站"));
+    Query::run(db(), QStringLiteral("alter table 订单修改临时表 drop column 行号"));
     Query::run(db(), QStringLiteral("drop table 购物车表头"));
     ASSERT_FALSE(StoreCheck::run(db()).missing.isEmpty());
     setVersion(0);
