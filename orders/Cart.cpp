@@ -117,7 +117,7 @@ bool Cart::onMenu(const QString& name) const {
     return q.integer(QStringLiteral("n")) > 0;
 }
 
-std::optional<qint64> Cart::addItem(qint64 menuId) {
+std::optional<qint64> Cart::addItem(qint64 menuId, ItemMerge merge) {
     const auto item = menuItem(db_, menuId);
     if (!item) {
         return std::nullopt;
@@ -130,11 +130,11 @@ std::optional<qint64> Cart::addItem(qint64 menuId) {
         .bindText(QStringLiteral("产品名称"), item->name)
         .bindText(QStringLiteral("口味"), QString());
     qint64 id = 0;
-    if (plain.first()) {
+    if (merge != ItemMerge::Append && plain.first()) {
         CartLine l = lineFrom(plain);
         l.quantity += 1;
         l.amount += item->price;
-        l.commission = item->commission.toDouble() * double(l.quantity);
+        l.commission = merge == ItemMerge::Merge ? item->commission.toDouble() * double(l.quantity) : 0.0;
         write(l);
         id = l.id;
     } else {

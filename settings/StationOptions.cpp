@@ -144,6 +144,10 @@ QString StationOptions::iconViewWord(bool icons) {
     return icons ? QStringLiteral("大图标") : QStringLiteral("列表");
 }
 
+bool StationOptions::dineInIcons() const {
+    return text(QStringLiteral("堂食显示模式")) == QStringLiteral("图标");
+}
+
 bool StationOptions::singleClickOrdering() const {
     return text(QStringLiteral("点菜方式")) == QStringLiteral("单击");
 }

@@ -93,6 +93,9 @@ class StationOptions {
     bool itemIcons() const;
     static QString iconViewWord(bool icons);
     static inline const QString kIconViewSection = QStringLiteral("图标显示");
+    // The dine-in window's items (堂食显示模式): the icon list ("图标", the default) or, for any other
+    // word, large buttons for a touch screen.
+    bool dineInIcons() const;
     // 点菜方式 "单击": a single click on an item adds it (otherwise a double click does).
     bool singleClickOrdering() const;
     // 默认送餐分钟: minutes from now to the delivery time a new order starts with (0 when not a number).

@@ -30,6 +30,8 @@
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
 #include "orders/ui/Tfkouwei_shezhi.h"
+#include "orders/ui/Txiaoshou_tangshi.h"
+#include "orders/ui/Txiaoshou_tiaoma.h"
 #include "purchasing/ui/TFcaigou_jinhuo.h"
 #include "purchasing/ui/TFcaigou_tuihuo.h"
 #include "purchasing/ui/TFchengpin_ruku.h"
@@ -83,6 +85,26 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
         QObject::connect(main, &Tmain::leftCartsOfferWanted, opener,
                          [main, opener] { opener->offerLeftovers(main); });
         return main;
+    });
+    // The dine-in and counter windows, made once and shown again for every order; a saved order puts
+    // the main window's dine-in bills in front.
+    windows.add(QStringLiteral("Txiaoshou_tangshi"), [&windows, &db](QWidget* parent) {
+        auto* w = new Txiaoshou_tangshi(db, parent);
+        QObject::connect(w, &OrderWindowBase::dineInBillsWanted, w, [&windows] {
+            if (auto* main = windows.window<Tmain>(QStringLiteral("Tmain"))) {
+                main->showDineInBills();
+            }
+        });
+        return w;
+    });
+    windows.add(QStringLiteral("Txiaoshou_tiaoma"), [&windows, &db](QWidget* parent) {
+        auto* w = new Txiaoshou_tiaoma(db, parent);
+        QObject::connect(w, &OrderWindowBase::dineInBillsWanted, w, [&windows] {
+            if (auto* main = windows.window<Tmain>(QStringLiteral("Tmain"))) {
+                main->showDineInBills();
+            }
+        });
+        return w;
     });
     windows.add(QStringLiteral("Tcaozuoyuan_list"),
                 [&db](QWidget* parent) { return new Tcaozuoyuan_list(db, parent); });

@@ -874,6 +874,11 @@ void Tmain::showPage(Page page) {
     pages_->setCurrentIndex(page);
 }
 
+void Tmain::showDineInBills() {
+    pages_->setTabVisible(DineInPage, true);
+    showPage(DineInPage);
+}
+
 Tmain::Page Tmain::currentPage() const {
     return static_cast<Page>(pages_->currentIndex());
 }

@@ -114,6 +114,8 @@ class Tmain : public QMainWindow {
     void search();
     void refreshStatistics();
     void showPage(Page page);
+    // After a dine-in or counter order was saved: the dine-in bills, their page shown and in front.
+    void showDineInBills();
     Page currentPage() const;
 
     // The board's rows as the commands of the board take them.

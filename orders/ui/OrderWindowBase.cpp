@@ -149,6 +149,7 @@ void OrderWindowBase::build() {
 
     // The caller strip: the number the operator is speaking with, large, and what must not be missed.
     auto* strip = new QHBoxLayout;
+    strip_ = strip;
     callerBox_ = new PhoneBox(this);
     callerBox_->setObjectName(QStringLiteral("来电号码"));
     callerBox_->setStyleSheet(QStringLiteral(
@@ -376,8 +377,10 @@ QWidget* OrderWindowBase::buildHeader() {
 QWidget* OrderWindowBase::buildPages() {
     auto* column = new QWidget(this);
     auto* v = new QVBoxLayout(column);
+    sideColumn_ = v;
     v->setContentsMargins(0, 0, 0, 0);
     auto* glance = new QGroupBox(kGlancePage, column);
+    glanceBox_ = glance;
     glance->setObjectName(kGlancePage);
     auto* gl = new QHBoxLayout(glance);
     glanceText_ = new QLabel(glance);
@@ -465,6 +468,7 @@ QWidget* OrderWindowBase::buildItems() {
     box->setObjectName(QStringLiteral("菜品"));
     itemsBox_ = box;
     auto* v = new QVBoxLayout(box);
+    itemsLayout_ = v;
     search_ = lineBox(box, QStringLiteral("菜品搜索"));
     search_->setPlaceholderText(MenuSearch::kSearchHint);
     search_->setClearButtonEnabled(true);
@@ -501,6 +505,9 @@ QWidget* OrderWindowBase::buildItems() {
         }
     });
     connect(items_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!traits_.itemListMenu) {
+            return;
+        }
         QMenu menu(this);
         menu.addAction(QStringLiteral("大图标显示"), this, [this] { chooseItemView(true); });
         menu.addAction(QStringLiteral("列表显示"), this, [this] { chooseItemView(false); });
@@ -546,7 +553,7 @@ QWidget* OrderWindowBase::buildCart() {
     bar->addWidget(total_);
     bar->addStretch(1);
     delete_ = button(box, QStringLiteral("删除"));
-    free_ = button(box, Cart::kFree, QStringLiteral("免费按钮"));
+    free_ = button(box, traits_.giftCaptions ? kGift : Cart::kFree, QStringLiteral("免费按钮"));
     tastes_ = button(box, QStringLiteral("编辑多种口味"));
     reorder_ = button(box, QStringLiteral("按上次订单记录开启订单"));
     reorder_->setVisible(traits_.orderAgain);
@@ -601,11 +608,16 @@ QWidget* OrderWindowBase::buildBottomBar() {
     auto* rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     auto* h = new QHBoxLayout;
+    bottomButtons_ = h;
     auto* keep = button(bar, QStringLiteral("保存客户资料"));
     auto* previous = button(bar, QStringLiteral("上个客户资料"));
     previous->setVisible(traits_.previousCustomer);
     auto* reset = button(bar, QStringLiteral("重置为新客户"));
     auto* copy = button(bar, QStringLiteral("复制到剪贴板"));
+    keepCustomer_ = keep;
+    previousCustomer_ = previous;
+    resetCustomer_ = reset;
+    copy_ = copy;
     printStyle_ = dropDown(bar, QStringLiteral("打印样式"), false);
     printStyle_->addItems(
         {QStringLiteral("普通样式"), QStringLiteral("反馈三联单"), QStringLiteral("自定义报表")});
@@ -754,9 +766,16 @@ void OrderWindowBase::initialise() {
     updateDeliveryTime();
     setItemIcons(options.itemIcons());
     setDiscount(opening_.periodRate);
-    setWindowTitle((openerCaption_.isEmpty() ? traits_.caption : openerCaption_) + opening_.captionSuffix());
+    if (traits_.shownCaption.isEmpty()) {
+        setWindowTitle((openerCaption_.isEmpty() ? traits_.caption : openerCaption_) +
+                       opening_.captionSuffix());
+    } else {
+        setWindowTitle(opening_.inPeriod ? traits_.periodCaption + opening_.captionSuffix()
+                                         : traits_.shownCaption);
+    }
     refreshCart();
     search_->setFocus();
+    opened();
 }
 
 void OrderWindowBase::storeCart() {
@@ -855,11 +874,14 @@ void OrderWindowBase::askCustomerList() {
 }
 
 void OrderWindowBase::phoneLookup() {
-    const PanelLookup found =
-        CallerPanel::byPhone(db_, callerBox_->text(), signInState().areaCode, opening_.periodRate);
+    const QString number = traits_.callerBox ? callerBox_->text() : phone_->text();
+    PanelLookup found = CallerPanel::byPhone(db_, number, signInState().areaCode, opening_.periodRate);
     if (found.askCustomerList) {
         askCustomerList();
         return;
+    }
+    if (found.customer && !traits_.lowerRateOnLookup) {
+        found.discount = found.customer->typeRate.value_or(10);
     }
     showLookup(found, true, true);
 }
@@ -1091,7 +1113,7 @@ void OrderWindowBase::loadPreviousCustomer() {
 }
 
 void OrderWindowBase::resetToNewCustomer() {
-    clearCustomer(traits_.resetKeepsPhone, true);
+    clearCustomer(traits_.resetKeepsPhone, traits_.resetKeepsAddress);
 }
 
 void OrderWindowBase::takeCustomer(const QString& mode, const PickedCustomer& customer) {
@@ -1180,6 +1202,9 @@ void OrderWindowBase::saveCustomer() {
 }
 
 void OrderWindowBase::paymentChanged(const QString& method) {
+    if (!traits_.accountPaymentStopsCollecting) {
+        return;
+    }
     // Paying from the account is collected by the order itself: "直接收款" does not apply.
     if (method == kAccountPayment) {
         collectNow_->setChecked(false);
@@ -1203,7 +1228,7 @@ void OrderWindowBase::setDiscount(double rate) {
 void OrderWindowBase::fillItems(const std::vector<MenuEntry>& entries) {
     items_->clear();
     for (const MenuEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.caption(), items_);
+        auto* item = new QListWidgetItem(traits_.stockInItemCaption ? e.stockCaption() : e.caption(), items_);
         item->setData(Qt::UserRole, e.id);
         item->setToolTip(QStringLiteral("%1元  库存 %2").arg(e.price.toString(), quantityText(e.stock)));
     }
@@ -1331,6 +1356,7 @@ void OrderWindowBase::recomputeTotals() {
         total_->setText(totals_.shown);
         total_->setToolTip(QString());
         total_->setStyleSheet(kTotalStyle);
+        totalsShown();
     } else {
         // A figure being typed is no number yet: the total says so without a box.
         total_->setText(totals_.refusal);
@@ -1344,12 +1370,17 @@ void OrderWindowBase::updateFreeCaption() {
     if (id) {
         guarded([&] { line = cart().line(id); });
     }
-    free_->setText(line ? Cart::freeCaption(*line) : Cart::kFree);
+    const QString caption = line ? Cart::freeCaption(*line) : Cart::kFree;
+    if (traits_.giftCaptions) {
+        free_->setText(caption == Cart::kFree ? kGift : kNoGift);
+    } else {
+        free_->setText(caption);
+    }
 }
 
-void OrderWindowBase::addItem(qint64 menuId) {
+void OrderWindowBase::addItem(qint64 menuId, std::optional<ItemMerge> merge) {
     guarded([&] {
-        const std::optional<qint64> line = cart().addItem(menuId);
+        const std::optional<qint64> line = cart().addItem(menuId, merge.value_or(traits_.itemMerge));
         if (!line) {
             Messages::current().warning(Cart::kNoSuchItem);
             return;
@@ -1509,6 +1540,7 @@ OrderDraft OrderWindowBase::draft() const {
     d.openingMode = traits_.openingMode;
     d.recordingFile = recordingFile_;
     d.orderType = traits_.orderType;
+    completeDraft(d);
     return d;
 }
 
@@ -1653,7 +1685,9 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     // Only an order that was written counts as one for the call history.
     orderResult_ = kOrdered;
     orderNumber_ = outcome.orderNumber;
-    QGuiApplication::clipboard()->setText(outcome.clipboard);
+    if (traits_.clipboardAfterSave) {
+        QGuiApplication::clipboard()->setText(outcome.clipboard);
+    }
     loadingPanel_ = true;
     phone_->setText(outcome.phone);
     id_->setText(QString::number(outcome.customerId));
@@ -1662,6 +1696,10 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     loadingPanel_ = false;
     print_->setEnabled(true);
     setOrderAreasEnabled(false);
+    afterSaved(throughPrompt);
+}
+
+void OrderWindowBase::afterSaved(bool throughPrompt) {
     // The order is saved whatever happens to its tickets: the print routine records what did not print.
     TicketRun* run = printTickets(false);
     if (throughPrompt) {
@@ -1723,7 +1761,7 @@ void OrderWindowBase::resetForNextOrder() {
 // ---- keys and closing ----
 
 void OrderWindowBase::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && traits_.escapeCloses) {
         close();
         return;
     }

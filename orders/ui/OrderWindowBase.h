@@ -26,6 +26,8 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -56,6 +58,7 @@ struct OrderWindowTraits {
     bool severalCustomersPage = true;       // only the call window lists several customers of one number
     bool clearOnNoMatch = true;             // a lookup finding nobody makes a new customer; else keeps all
     bool resetKeepsPhone = true;            // "重置为新客户" keeps the phone
+    bool resetKeepsAddress = true;          // "重置为新客户" keeps the address
     bool doubleClickDecrements = true;      // the cart's double click lowers the quantity by one
     bool roundOffDashRule = true;           // an empty or "-" round-off counts 0; else only empty does
     bool emptyRoundOffBecomesZero = false;  // the window itself writes "0" into an empty round-off box
@@ -63,6 +66,17 @@ struct OrderWindowTraits {
     bool previousCustomer = true;           // "上个客户资料"
     bool orderAgain = true;                 // "按上次订单记录开启订单" and "再来一单"
     bool combine = true;                    // "拼菜"
+    bool giftCaptions = false;       // the free button reads "赠菜" / "不赠" for "免费" / "不免"
+    bool escapeCloses = true;        // Esc closes the window
+    bool clipboardAfterSave = true;  // a saved order's summary goes to the clipboard silently
+    bool accountPaymentStopsCollecting = true;  // "帐户支付" unchecks and disables "直接收款"
+    ItemMerge itemMerge = ItemMerge::Merge;     // what adding an item already in the cart does
+    // The caption set when the window is shown: shownCaption outside a discount period, periodCaption
+    // and the period's suffix during one. Empty: the designed (or the opener's) caption and the suffix.
+    QString shownCaption;
+    QString periodCaption;
+    bool stockInItemCaption = false;  // the item list's entries also say the price and current stock
+    bool itemListMenu = true;         // the item list's pop-up (its view, 拼菜)
 };
 
 // The order window every order form is made of: the customer panel with its lookups, the order header,
@@ -81,6 +95,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     static inline const QString kCash = QStringLiteral("现金");
     static inline const QString kCredit = QStringLiteral("签单");
     static inline const QString kCollectNow = QStringLiteral("直接收款");
+    static inline const QString kGift = QStringLiteral("赠菜");
+    static inline const QString kNoGift = QStringLiteral("不赠");
     static inline const QString kPreviousOrderPage = QStringLiteral("该客户前次点单记录");
     static inline const QString kSeveralPage = QStringLiteral("一个电话对应多个用户");
     static inline const QString kHistoryPage = QStringLiteral("历史信息");
@@ -110,6 +126,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     Cart cart();
 
     // The customer panel's lookups, as their buttons run them.
+    // By the caller box in the call window, by the phone box in the others.
     void phoneLookup();
     void manualCodeLookup();
     void loadPreviousCustomer();
@@ -124,7 +141,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
 
     // The cart's commands as the buttons, the item list and the grid run them. Each refreshes the grid
     // and the totals; a refusal is said through Messages and the line stays as it was.
-    void addItem(qint64 menuId);
+    // merge: what adding does to a line of the item already in the cart; the window's rule by default.
+    void addItem(qint64 menuId, std::optional<ItemMerge> merge = std::nullopt);
     void combineInto(qint64 menuId);
     bool editLine(qint64 lineId, const QString& field, const QString& text);
     void editTastes();
@@ -160,6 +178,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
   signals:
     // The window is closing: its cart is gone (the opener drops it from its list).
     void closing(const QString& cartKey);
+    // A dine-in or counter order was saved: the main window puts its dine-in bills in front.
+    void dineInBillsWanted();
 
   protected:
     // "保存订单F1" (and F1): posts the line under edit, saves the draft and acts on the outcome.
@@ -181,6 +201,18 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void setOrderAreasEnabled(bool on);
     // The window is closing after its cart was discarded (the call window finishes its call row).
     virtual void closed() {}
+    // What a window adds to the draft on top of the shared boxes (its form, table, member choice,
+    // settlement, paid and dispatched flags).
+    virtual void completeDraft(OrderDraft& draft) const { Q_UNUSED(draft); }
+    // The last of the show steps, for what a window sets up beyond the shared ones.
+    virtual void opened() {}
+    // The totals bar has just shown a new total (totals()).
+    virtual void totalsShown() {}
+    // A saved order, its panel locked: the telephone window prints and closes, or after the merge
+    // question resets for the next order of the call.
+    virtual void afterSaved(bool throughPrompt);
+    // The item list shows these entries (a category or a search); a window may show them its own way.
+    virtual void fillItems(const std::vector<MenuEntry>& entries);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -192,71 +224,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QString orderNumber_;  // the last order saved here
     QString recordingFile_;
 
-  private:
-    void build();
-    QWidget* buildCustomerPanel();
-    QWidget* buildHeader();
-    QWidget* buildPages();
-    QWidget* buildItems();
-    QWidget* buildCart();
-    QWidget* buildBottomBar();
-    void wireFocusChain();
-
-    void fillLists();
-    // The cart's header with the customer the window holds, when it is not written yet.
-    void storeCart();
-    // The customer kept with the cart (in its header once that is written).
-    void keepCustomerWithCart(const QString& customerId);
-    void clearCustomer(bool keepPhone, bool keepAddress);
-    void showLookup(const PanelLookup& lookup, bool creditCircle, bool switchPage);
-    void loadCustomer(const PickedCustomer& c, double discount, bool creditCircle);
-    void showCredit(const QString& level);
-    void showBlacklist(bool on);
-    void showGlance();
-    void showPreviousOrder(const QString& orderNumber);
-    void showMatches(const std::vector<CustomerMatch>& matches);
-    void showHistory();
-    void addressEdited(const QString& text);
-    void regionPicked(const QString& region);
-    void paymentChanged(const QString& method);
-    void updateDeliveryTime();
-    void refreshCart();
-    void updateFreeCaption();
-    void askCustomerList();
-    PanelCustomer panelValues() const;
-    AddressChange addressChoice() const;
-    void setDiscount(double rate);
-    void addSelectedItem(QListWidgetItem* item);
-    bool postEdits(const std::vector<std::pair<qint64, RowValues>>& edits);
-    std::vector<std::pair<qint64, RowValues>> takePendingEdits();
-    void closeAfter(TicketRun* run);
-    OrderSaveSettings saveSettings() const;
-    QString storeFolder() const;
-    void fillItems(const std::vector<MenuEntry>& entries);
-
-    OrderWindowTraits traits_;
-    QString adoptKey_;
-    QString openerCaption_;
-    QString callerNumber_;
-    QString cartKey_;
-    QString cartFailure_;      // why the cart could not be opened, repeated by every cart command
-    bool cartStored_ = false;  // the header of cartKey_ is in 购物车表头
-    QString cartCustomer_ = CartStore::kNoCustomer;  // what the header gets when it is written
-    bool initialised_ = false;
-    OrderOpening opening_;
-    OrderRights rights_;
-    std::optional<PickedCustomer> loaded_;
-    std::vector<CustomerMatch> matches_;
-    QStringList addresses_;
-    QSet<qint64> goneLines_;
-    CartTotals totals_;
-    QDateTime callTime_;
-    QTimer blink_;
-    bool loadingPanel_ = false;
-    qint64 mergeWith_ = 0;  // the stored customer the merge question is about
-    std::shared_ptr<TicketOutput> ticketOutput_;
-    QString storeFolder_;
-
+    // The window's controls, for the windows that add to them, hide them or move them.
     // The caller strip.
     PhoneBox* callerBox_ = nullptr;
     QPushButton* lookupButton_ = nullptr;
@@ -325,6 +293,82 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QPushButton* save_ = nullptr;
     QFrame* mergePanel_ = nullptr;
     QLabel* mergeText_ = nullptr;
+    // The layouts a window adds its own controls to: the strip at the top, the column beside the
+    // customer panel (the caller at a glance and the customer's pages), the item box and the bottom
+    // bar's row of buttons.
+    QHBoxLayout* strip_ = nullptr;
+    QVBoxLayout* sideColumn_ = nullptr;
+    QWidget* glanceBox_ = nullptr;
+    QVBoxLayout* itemsLayout_ = nullptr;
+    QHBoxLayout* bottomButtons_ = nullptr;
+    QPushButton* keepCustomer_ = nullptr;
+    QPushButton* previousCustomer_ = nullptr;
+    QPushButton* resetCustomer_ = nullptr;
+    QPushButton* copy_ = nullptr;
+
+  private:
+    void build();
+    QWidget* buildCustomerPanel();
+    QWidget* buildHeader();
+    QWidget* buildPages();
+    QWidget* buildItems();
+    QWidget* buildCart();
+    QWidget* buildBottomBar();
+    void wireFocusChain();
+
+    void fillLists();
+    // The cart's header with the customer the window holds, when it is not written yet.
+    void storeCart();
+    // The customer kept with the cart (in its header once that is written).
+    void keepCustomerWithCart(const QString& customerId);
+    void clearCustomer(bool keepPhone, bool keepAddress);
+    void showLookup(const PanelLookup& lookup, bool creditCircle, bool switchPage);
+    void loadCustomer(const PickedCustomer& c, double discount, bool creditCircle);
+    void showCredit(const QString& level);
+    void showBlacklist(bool on);
+    void showGlance();
+    void showPreviousOrder(const QString& orderNumber);
+    void showMatches(const std::vector<CustomerMatch>& matches);
+    void showHistory();
+    void addressEdited(const QString& text);
+    void regionPicked(const QString& region);
+    void paymentChanged(const QString& method);
+    void updateDeliveryTime();
+    void refreshCart();
+    void updateFreeCaption();
+    void askCustomerList();
+    PanelCustomer panelValues() const;
+    AddressChange addressChoice() const;
+    void setDiscount(double rate);
+    void addSelectedItem(QListWidgetItem* item);
+    bool postEdits(const std::vector<std::pair<qint64, RowValues>>& edits);
+    std::vector<std::pair<qint64, RowValues>> takePendingEdits();
+    void closeAfter(TicketRun* run);
+    OrderSaveSettings saveSettings() const;
+    QString storeFolder() const;
+
+    OrderWindowTraits traits_;
+    QString adoptKey_;
+    QString openerCaption_;
+    QString callerNumber_;
+    QString cartKey_;
+    QString cartFailure_;      // why the cart could not be opened, repeated by every cart command
+    bool cartStored_ = false;  // the header of cartKey_ is in 购物车表头
+    QString cartCustomer_ = CartStore::kNoCustomer;  // what the header gets when it is written
+    bool initialised_ = false;
+    OrderOpening opening_;
+    OrderRights rights_;
+    std::optional<PickedCustomer> loaded_;
+    std::vector<CustomerMatch> matches_;
+    QStringList addresses_;
+    QSet<qint64> goneLines_;
+    CartTotals totals_;
+    QDateTime callTime_;
+    QTimer blink_;
+    bool loadingPanel_ = false;
+    qint64 mergeWith_ = 0;  // the stored customer the merge question is about
+    std::shared_ptr<TicketOutput> ticketOutput_;
+    QString storeFolder_;
 };
 
 }  // namespace lanze
