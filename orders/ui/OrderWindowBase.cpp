@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/SignInState.h"
 #include "app/TDM.h"
@@ -188,9 +189,11 @@ void OrderWindowBase::build() {
     // always in sight, over the customer's pages.
     // The upper half is as tall as the panel needs; the cart gets the rest of the screen.
     auto* halves = new QSplitter(Qt::Vertical, this);
+    halves_ = halves;
     halves->setObjectName(QStringLiteral("上下分隔"));
     halves->setChildrenCollapsible(false);
     auto* upperHalf = new QWidget(halves);
+    upperHalf_ = upperHalf;
     auto* upper = new QHBoxLayout(upperHalf);
     upper->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
@@ -673,6 +676,13 @@ QWidget* OrderWindowBase::buildBottomBar() {
     connect(mergeNew, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::NewCustomer); });
     connect(mergeLater, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::Leave); });
     return bar;
+}
+
+void OrderWindowBase::fitUpperHalf() {
+    // Hidden panels take no room: the cart gets what they leave.
+    // The side column yields its height to the panel in the layout, so it is asked on its own.
+    const int upper = std::max(upperHalf_->layout()->sizeHint().height(), sideColumn_->sizeHint().height());
+    halves_->setSizes({upper, 1000});
 }
 
 void OrderWindowBase::wireFocusChain() {

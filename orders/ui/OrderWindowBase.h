@@ -35,6 +35,7 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 
 namespace lanze {
@@ -199,6 +200,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     bool postLineUnderEdit();
     // The customer panel, the order header, the item list and the cart, with the customer buttons.
     void setOrderAreasEnabled(bool on);
+    // The upper half (customer panel, header, side column) as tall as what it shows now.
+    void fitUpperHalf();
     // The window is closing after its cart was discarded (the call window finishes its call row).
     virtual void closed() {}
     // What a window adds to the draft on top of the shared boxes (its form, table, member choice,
@@ -301,6 +304,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     QWidget* glanceBox_ = nullptr;
     QVBoxLayout* itemsLayout_ = nullptr;
     QHBoxLayout* bottomButtons_ = nullptr;
+    QSplitter* halves_ = nullptr;
+    QWidget* upperHalf_ = nullptr;
     QPushButton* keepCustomer_ = nullptr;
     QPushButton* previousCustomer_ = nullptr;
     QPushButton* resetCustomer_ = nullptr;

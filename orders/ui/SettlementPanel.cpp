@@ -68,11 +68,11 @@ SettlementPanel::SettlementPanel(const QStringList& pageCaptions, QWidget* paren
     connect(received_, &QLineEdit::textChanged, this, &SettlementPanel::showChange);
 }
 
-void SettlementPanel::setTotal(Money total) {
+void SettlementPanel::setTotal(Money total, const QString& shown) {
     // Recomputing the same total (a box of the totals bar touched) keeps what was typed as received.
     const bool changed = !(total == total_);
     total_ = total;
-    total_box_->setText(kTotalPrefix + total.toPlainString());
+    total_box_->setText(kTotalPrefix + shown);
     if (changed) {
         received_->setText(total.toPlainString());
     }

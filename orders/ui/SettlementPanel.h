@@ -32,7 +32,8 @@ class SettlementPanel : public QWidget {
     SettlementPanel(const QStringList& pageCaptions, QWidget* parent = nullptr);
 
     // The total: shown, and when it changed the received box set to it (the change back to 0).
-    void setTotal(Money total);
+    // shown: the total as the totals bar shows it (the station's 计算精度).
+    void setTotal(Money total, const QString& shown);
     Money total() const { return total_; }
 
     EntrySettlement::Page page() const;

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -109,7 +110,13 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
     buttonArea_->setWidget(buttonSheet_);
     buttonArea_->setWidgetResizable(false);
     buttonArea_->hide();
-    itemsLayout_->addWidget(buttonArea_, 1);
+    // Beside the category strip, where the icon list is.
+    for (int i = 0; i < itemsLayout_->count(); ++i) {
+        if (auto* row = qobject_cast<QBoxLayout*>(itemsLayout_->itemAt(i)->layout());
+            row && row->indexOf(items_) >= 0) {
+            row->addWidget(buttonArea_, 1);
+        }
+    }
 
     // The bottom bar: two saves; nothing to print, copy or keep on its own.
     for (QWidget* w :
@@ -152,6 +159,7 @@ void Txiaoshou_tangshi::memberChosen(bool member) {
     // A member's panel comes with the bill left open; a guest off the street pays as he goes.
     customerBox_->setVisible(member);
     collectNow_->setChecked(!member);
+    fitUpperHalf();
 }
 
 void Txiaoshou_tangshi::opened() {
@@ -171,6 +179,10 @@ void Txiaoshou_tangshi::opened() {
     items_->setVisible(!touchButtons_);
     buttonArea_->setVisible(touchButtons_);
     if (touchButtons_) {
+        // Room for a row of five buttons beside the category strip.
+        if (auto* lower = qobject_cast<QSplitter*>(itemsBox_->parentWidget())) {
+            lower->setSizes({kButtonsPerRow * kButtonWidth + 220, 1000});
+        }
         // After the shared window's first list (its category strip), the buttons of every item with
         // its stock.
         QTimer::singleShot(0, this, [this] { guarded([this] { showButtons(MenuSearch::all(db_), true); }); });
@@ -198,7 +210,7 @@ void Txiaoshou_tangshi::showButtons(const std::vector<MenuEntry>& entries, bool 
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(
-            QStringLiteral("QPushButton { background: rgb(166, 202, 240); font-size: 12pt; "
+            QStringLiteral("QPushButton { background: rgb(166, 202, 240); font-size: 12px; "
                            "border: 1px solid white; }"));
         b->setGeometry((i % kButtonsPerRow) * kButtonWidth, (i / kButtonsPerRow) * kButtonHeight,
                        kButtonWidth, kButtonHeight);
@@ -217,7 +229,7 @@ void Txiaoshou_tangshi::showButtons(const std::vector<MenuEntry>& entries, bool 
 }
 
 void Txiaoshou_tangshi::totalsShown() {
-    panel_->setTotal(totals().charged);
+    panel_->setTotal(totals().charged, totals().shown);
 }
 
 void Txiaoshou_tangshi::saveOrder() {

@@ -108,6 +108,12 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
          GridColumn(QStringLiteral("当前库存"), QStringLiteral("当前库存"), CellKind::Number, 70)});
     itemGrid_->setFooterVisible(false);
     itemsLayout_->addWidget(itemGrid_, 1);
+    // The hidden list's row gives the grid all the height.
+    for (int i = 0; i < itemsLayout_->count(); ++i) {
+        if (QLayout* row = itemsLayout_->itemAt(i)->layout(); row && row->indexOf(items_) >= 0) {
+            itemsLayout_->setStretch(i, 0);
+        }
+    }
     code_->installEventFilter(this);
     itemGrid_->view()->installEventFilter(this);
     connect(code_, &QLineEdit::textChanged, this,
@@ -141,7 +147,10 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
     }
 
     connect(member_, &QCheckBox::toggled, this, &Txiaoshou_tiaoma::memberPurchase);
-    connect(collectNow_, &QCheckBox::toggled, panel_, &QWidget::setVisible);
+    connect(collectNow_, &QCheckBox::toggled, this, [this](bool on) {
+        panel_->setVisible(on);
+        fitUpperHalf();
+    });
 
     // A scan while the focus is on the cart or a button goes to the item-code box; in a box that
     // takes text it stays what it is, typed text.
@@ -180,6 +189,7 @@ void Txiaoshou_tiaoma::opened() {
 void Txiaoshou_tiaoma::memberPurchase(bool on) {
     customerBox_->setVisible(on);
     panel_->setStoredValueEnabled(on);
+    fitUpperHalf();
     if (!on) {
         resetToNewCustomer();
     }
@@ -198,11 +208,12 @@ void Txiaoshou_tiaoma::enterCode() {
             filterGrid(QString());
         } else if (found.size() == 1) {
             addItem(found.front().id);
+            filterGrid(QString());
         } else {
             filterGrid(text);  // several: the operator picks from the grid
         }
     });
-    // Cleared for the next code; the grid keeps what this one found.
+    // Cleared for the next code; several matches stay listed for the operator to pick from.
     {
         const QSignalBlocker quiet(code_);
         code_->clear();
@@ -220,7 +231,7 @@ void Txiaoshou_tiaoma::addGridItem() {
 }
 
 void Txiaoshou_tiaoma::totalsShown() {
-    panel_->setTotal(totals().charged);
+    panel_->setTotal(totals().charged, totals().shown);
 }
 
 void Txiaoshou_tiaoma::completeDraft(OrderDraft& d) const {

@@ -266,7 +266,7 @@ TEST_P(EntryWindowsTest, SettlementPanelShowsTheChangeAndTakesNoLetters) {
     auto w = open<Txiaoshou_tangshi>();
     w->addItem(dish);
     SettlementPanel* panel = w->settlement();
-    EXPECT_EQ(box(w.get(), SettlementPanel::kTotalPrefix), QStringLiteral("共:￥18"));
+    EXPECT_EQ(box(w.get(), SettlementPanel::kTotalPrefix), QStringLiteral("共:￥18.00"));
     QLineEdit* received = panel->receivedBox();
     EXPECT_EQ(received->text(), QStringLiteral("18"));
     received->selectAll();
