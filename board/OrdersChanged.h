@@ -23,10 +23,15 @@ class OrdersChanged : public QObject {
     // A settlement window of this station (dispatch, collection, credit bill) has run its save,
     // committed or not: the board goes back to its plain list and its first page at once.
     void settlementFinished() { emit boardReturnWanted(); }
+    // An order window of this station has entered an order: the board is shown again from its first
+    // page (delivery), or the dine-in bills are (dine-in and counter).
+    void orderEntered() { emit boardReturnWanted(); }
+    void dineInOrderEntered() { emit dineInBillsWanted(); }
 
   signals:
     void ordersChanged();
     void boardReturnWanted();
+    void dineInBillsWanted();
 
   private:
     void deliver();

@@ -36,20 +36,24 @@ struct Prepared {
     OrderDraft draft;
     CartTotals totals;
     std::vector<CartLine> lines;
-    bool existing = false;  // a stored customer (id not "无")
+    bool existing = false;       // a stored customer (id not "无")
+    bool storesCustomer = true;  // false: a dine-in or counter order of no member changes no customer
     qint64 customerId = 0;
     Money balanceBox;
-    Money accountPayment;
+    Money accountPayment;  // telephone and delivery: the total, paid from the account
+    Money storedValue;     // dine-in and counter: the split payment's 储值支付
     bool collectNow = false;
     bool dispatched = false;
     bool paid = false;
-    double points = 0;  // what the order adds to the customer's points
+    bool countsOrder = false;  // the customer's 购物次数 +1 and 购物金额 + the total
+    double points = 0;         // what the order adds to the customer's points
 };
 
-OrderSaveOutcome refused(const QString& message) {
+OrderSaveOutcome refused(const QString& message, const QString& followUp = QString()) {
     OrderSaveOutcome o;
     o.kind = OrderSaveOutcome::Kind::Refused;
     o.message = message;
+    o.followUp = followUp;
     return o;
 }
 
@@ -61,6 +65,70 @@ Money moneyOrZero(const QString& text) {
     return Money::parse(t).value_or(Money());
 }
 
+// The forms that settle at entry through a settlement panel and write the order as eaten in.
+bool settlesAtEntry(OrderForm form) {
+    return form == OrderForm::DineIn || form == OrderForm::Counter;
+}
+
+// The forms whose new customer may be a namesake of a stored one: they ask before saving.
+bool asksMerge(OrderForm form) {
+    return form == OrderForm::Telephone || form == OrderForm::Delivery;
+}
+
+// What follows a failed save and an empty cart in the delivery and counter windows.
+QString followUpOf(OrderForm form) {
+    return form == OrderForm::Delivery || form == OrderForm::Counter ? OrderSave::kPromptFailed : QString();
+}
+
+QString failedPrefixOf(OrderForm form) {
+    switch (form) {
+        case OrderForm::Delivery:
+            return OrderSave::kDeliveryFailedPrefix;
+        case OrderForm::DineIn:
+            return OrderSave::kDineInFailedPrefix;
+        case OrderForm::Counter:
+            return OrderSave::kCounterFailedPrefix;
+        case OrderForm::Telephone:
+            break;
+    }
+    return OrderSave::kFailedPrefix;
+}
+
+// A settlement box: empty counts as 0; text that is no amount, or a negative one, is none.
+std::optional<Money> settlementAmount(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        return Money();
+    }
+    const std::optional<Money> m = Money::parse(t);
+    if (!m || *m < Money()) {
+        return std::nullopt;
+    }
+    return m;
+}
+
+// The settlement panel's checks of an order paid at entry: the signer of a credit bill, the split
+// payment's sum, and stored value only from a stored member's balance as the window read it (read
+// again, locked, inside the transaction).
+std::optional<OrderSaveOutcome> checkSettlement(const Prepared& p) {
+    const EntrySettlement& s = p.draft.settlement;
+    if (s.page == EntrySettlement::Page::Credit && p.draft.form == OrderForm::Counter &&
+        s.signer.trimmed().isEmpty()) {
+        return refused(OrderSave::kNoSigner);
+    }
+    if (s.page != EntrySettlement::Page::Split) {
+        return std::nullopt;
+    }
+    const auto cash = settlementAmount(s.cashText);
+    const auto voucher = settlementAmount(s.voucherText);
+    const auto stored = settlementAmount(s.storedValueText);
+    const auto card = settlementAmount(s.cardText);
+    if (!cash || !voucher || !stored || !card || *cash + *voucher + *stored + *card != p.totals.charged) {
+        return refused(OrderSave::kSplitMismatch);
+    }
+    return std::nullopt;
+}
+
 // The checks of the save, in the order the operator meets them; nothing is written before they pass.
 // The save reads the cart twice: once before anything is written (the refusals and the merge question)
 // and again inside its transaction, so that the lines written as the order are the lines it removes.
@@ -68,12 +136,87 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
                                         Prepared& p) {
     p = Prepared();
     p.draft = draft;
-    p.totals =
-        CartTotals::compute(db, draft.cartKey, draft.discountText, draft.roundOffText, s.totalPrecision);
+    const OrderForm form = draft.form;
+    const bool entry = settlesAtEntry(form);
+    QString roundOff = draft.roundOffText;
+    if (form == OrderForm::Delivery && roundOff.trimmed() == QStringLiteral("-")) {
+        // The delivery window reads its round-off as a number: a lone "-" is none.
+        roundOff = QStringLiteral("x");
+    }
+    p.totals = CartTotals::compute(db, draft.cartKey, draft.discountText, roundOff, s.totalPrecision);
     bool isNumber = false;
     p.customerId = draft.customer.id.trimmed().toLongLong(&isNumber);
-    p.existing = isNumber && draft.customer.id != CallerPanel::kNewCustomer;
+    p.storesCustomer = !entry || draft.member;
+    p.existing = p.storesCustomer && isNumber && draft.customer.id != CallerPanel::kNewCustomer;
     p.balanceBox = moneyOrZero(draft.balanceText);
+    if (p.draft.customer.name.isEmpty()) {
+        p.draft.customer.name = QStringLiteral("  ");
+    }
+    const QString followUp = followUpOf(form);
+
+    if (entry) {
+        p.collectNow = draft.collectNow;
+        if (p.collectNow) {
+            if (!p.totals.ok()) {
+                return refused(p.totals.refusal);
+            }
+            if (auto refusal = checkSettlement(p)) {
+                return refusal;
+            }
+            if (draft.settlement.page == EntrySettlement::Page::Split) {
+                p.storedValue = settlementAmount(draft.settlement.storedValueText).value_or(Money());
+            }
+            if (p.storedValue > Money()) {
+                if (!p.existing) {
+                    return refused(OrderSave::kStoredValueWithoutMember);
+                }
+                Query q(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
+                q.bindInteger(QStringLiteral("id"), p.customerId);
+                if (!q.first() || q.money(QStringLiteral("帐户余额")) < p.storedValue) {
+                    return refused(OrderSave::kStoredValueTooLow);
+                }
+            }
+        }
+        if (form == OrderForm::DineIn && p.storesCustomer) {
+            if (draft.customer.phone.trimmed().isEmpty()) {
+                return refused(OrderSave::kEmptyPhone);
+            }
+            if (draft.customer.address.trimmed().isEmpty()) {
+                return refused(OrderSave::kEmptyAddress);
+            }
+        }
+        p.lines = Cart(db, draft.cartKey).lines();
+        if (p.lines.empty()) {
+            return refused(OrderSave::kEmptyCart, followUp);
+        }
+        if (!p.totals.ok()) {
+            return refused(p.totals.refusal);
+        }
+        p.paid = p.collectNow;
+        // A dine-in bill is served at the table: it is dispatched when it is written.
+        p.dispatched = form == OrderForm::DineIn || draft.consumedInShop;
+        if (form == OrderForm::DineIn) {
+            // A member earns on what was settled: a bill left open earns nothing yet.
+            const Money settled = p.paid ? p.totals.charged : Money();
+            p.countsOrder = settled > Money();
+            p.points = Payment::points(settled, s.pointsRule);
+        } else {
+            // A counter member earns on the total, paid now or not.
+            p.countsOrder = p.totals.charged > Money();
+            p.points = Payment::points(p.totals.charged, s.pointsRule);
+        }
+        return std::nullopt;
+    }
+
+    // Telephone and delivery.
+    if (form == OrderForm::Delivery && !draft.consumedInShop) {
+        if (draft.customer.phone.trimmed().isEmpty()) {
+            return refused(OrderSave::kEmptyPhone);
+        }
+        if (draft.customer.address.trimmed().isEmpty()) {
+            return refused(OrderSave::kEmptyAddress);
+        }
+    }
     const bool account = draft.paymentMethod == OrderSave::kAccountPayment;
     if (account) {
         if (!p.existing) {
@@ -85,14 +228,11 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
         }
         p.accountPayment = p.totals.charged;
     }
-    if (p.draft.customer.name.isEmpty()) {
-        p.draft.customer.name = QStringLiteral("  ");
-    }
     p.lines = Cart(db, draft.cartKey).lines();
     if (p.lines.empty()) {
-        return refused(OrderSave::kEmptyCart);
+        return refused(OrderSave::kEmptyCart, followUp);
     }
-    if (draft.customer.phone.trimmed().isEmpty()) {
+    if (form == OrderForm::Telephone && draft.customer.phone.trimmed().isEmpty()) {
         return refused(OrderSave::kEmptyPhone);
     }
     if (!p.totals.ok()) {
@@ -102,6 +242,7 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
     p.collectNow = draft.collectNow && !account;
     p.dispatched = draft.consumedInShop;
     p.paid = p.collectNow || account;
+    p.countsOrder = p.accountPayment > Money();
     // Points are earned on what was paid with this order, in every one of the three paths alike.
     if (p.accountPayment > Money()) {
         p.points = Payment::points(p.accountPayment, s.pointsRule);
@@ -123,14 +264,21 @@ void bindMoneyOrNull(Query& q, const QString& name, std::optional<Money> value) 
     value ? q.bindMoney(name, *value) : q.bindNull(name);
 }
 
-// The stored customer's counters, as the order charges them.
-void updateCustomer(Database& db, const Prepared& p, qint64 id, const QString& phone, bool withQq) {
-    const bool charged = p.accountPayment > Money();
+// Which of the customer's columns a form's statements write besides the panel: QQ and the manual code.
+struct CustomerColumns {
+    bool qq = false;
+    bool manualCode = true;
+};
+
+// The stored customer's counters, as the order charges them: the account payment (telephone,
+// delivery) or the stored value (dine-in, counter) comes off the balance.
+void updateCustomer(Database& db, const Prepared& p, qint64 id, const QString& phone, CustomerColumns cols) {
     Query q(db, QStringLiteral("update 客户资料 set 客户姓名=:客户姓名,联系电话=:联系电话,客户类型=:客户类型,"
                                "客户地区=:客户地区,客户备注=:客户备注,黑名单=:黑名单,购物次数=购物次数+:cs,"
-                               "购物金额=购物金额+:je,积分=积分+:积分%1,帐户余额=帐户余额-:本次消费,"
-                               "手工编码=:手工编码 where id=:id")
-                    .arg(withQq ? QStringLiteral(",qq=:qq") : QString()));
+                               "购物金额=购物金额+:je,积分=积分+:积分%1,帐户余额=帐户余额-:本次消费%2 "
+                               "where id=:id")
+                    .arg(cols.qq ? QStringLiteral(",qq=:qq") : QString(),
+                         cols.manualCode ? QStringLiteral(",手工编码=:手工编码") : QString()));
     const PanelCustomer& c = p.draft.customer;
     q.bindText(QStringLiteral("客户姓名"), c.name)
         .bindText(QStringLiteral("联系电话"), phone)
@@ -138,13 +286,15 @@ void updateCustomer(Database& db, const Prepared& p, qint64 id, const QString& p
         .bindText(QStringLiteral("客户地区"), c.region)
         .bindText(QStringLiteral("客户备注"), c.remark)
         .bindText(QStringLiteral("黑名单"), blacklistWord(c.blacklisted))
-        .bindInteger(QStringLiteral("cs"), charged ? 1 : 0)
-        .bindMoney(QStringLiteral("je"), charged ? p.totals.charged : Money())
+        .bindInteger(QStringLiteral("cs"), p.countsOrder ? 1 : 0)
+        .bindMoney(QStringLiteral("je"), p.countsOrder ? p.totals.charged : Money())
         .bindNumber(QStringLiteral("积分"), p.points)
-        .bindMoney(QStringLiteral("本次消费"), p.accountPayment)
-        .bindText(QStringLiteral("手工编码"), p.draft.manualCode)
+        .bindMoney(QStringLiteral("本次消费"), p.accountPayment + p.storedValue)
         .bindInteger(QStringLiteral("id"), id);
-    if (withQq) {
+    if (cols.manualCode) {
+        q.bindText(QStringLiteral("手工编码"), p.draft.manualCode);
+    }
+    if (cols.qq) {
         q.bindText(QStringLiteral("qq"), p.draft.qq);
     }
     q.exec();
@@ -152,16 +302,22 @@ void updateCustomer(Database& db, const Prepared& p, qint64 id, const QString& p
 
 // A new customer; its id comes back from the insert itself, never from the table's highest id, which may
 // already be another station's new customer.
-qint64 insertCustomer(Database& db, const Prepared& p, bool withQq) {
-    const QString qqColumn = withQq ? QStringLiteral("qq,") : QString();
-    const QString qqValue = withQq ? QStringLiteral(":qq,") : QString();
-    Query q(db,
-            QStringLiteral("insert into 客户资料 (客户姓名,联系电话,联系地址,客户类型,客户单位,客户地区,"
-                           "客户备注,购物次数,购物金额,积分,") +
-                qqColumn +
-                QStringLiteral("帐户余额,手工编码) values (:客户姓名,:联系电话,:联系地址,:客户类型,:客户单位,"
-                               ":客户地区,:客户备注,0,0,:积分,") +
-                qqValue + QStringLiteral("0,:手工编码) returning id"));
+qint64 insertCustomer(Database& db, const Prepared& p, CustomerColumns cols) {
+    QString columns = QStringLiteral(
+        "客户姓名,联系电话,联系地址,客户类型,客户单位,客户地区,客户备注,购物次数,购物金额,积分,");
+    QString values =
+        QStringLiteral(":客户姓名,:联系电话,:联系地址,:客户类型,:客户单位,:客户地区,:客户备注,0,0,:积分,");
+    if (cols.qq) {
+        columns += QStringLiteral("qq,");
+        values += QStringLiteral(":qq,");
+    }
+    columns += QStringLiteral("帐户余额");
+    values += QStringLiteral("0");
+    if (cols.manualCode) {
+        columns += QStringLiteral(",手工编码");
+        values += QStringLiteral(",:手工编码");
+    }
+    Query q(db, QStringLiteral("insert into 客户资料 (%1) values (%2) returning id").arg(columns, values));
     const PanelCustomer& c = p.draft.customer;
     q.bindText(QStringLiteral("客户姓名"), c.name)
         .bindText(QStringLiteral("联系电话"), c.phone)
@@ -170,9 +326,11 @@ qint64 insertCustomer(Database& db, const Prepared& p, bool withQq) {
         .bindText(QStringLiteral("客户单位"), c.company)
         .bindText(QStringLiteral("客户地区"), c.region)
         .bindText(QStringLiteral("客户备注"), c.remark)
-        .bindNumber(QStringLiteral("积分"), p.points)
-        .bindText(QStringLiteral("手工编码"), p.draft.manualCode);
-    if (withQq) {
+        .bindNumber(QStringLiteral("积分"), p.points);
+    if (cols.manualCode) {
+        q.bindText(QStringLiteral("手工编码"), p.draft.manualCode);
+    }
+    if (cols.qq) {
         q.bindText(QStringLiteral("qq"), p.draft.qq);
     }
     q.first();
@@ -219,7 +377,7 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
             "录音文件,打折,折后金额,抹零金额,QQ,订单状态,发货完毕,交款完毕,积分,上下午") +
         QStringLiteral(
             ",账户支付,现金收入,代金卷,信用卡收取,发货时间,客户单位,开单日期时间,实付货款,账户余额,"
-            "客户类型,历史购物总额,原价,订单类型) values ");
+            "客户类型,历史购物总额,原价,订单类型,餐台号) values ");
     const QString row =
         QStringLiteral(
             "(:djbh,:gwrq,:cpmc,:sl,:je,:psg,:kebh,"
@@ -227,15 +385,17 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
         QStringLiteral(
             ",:单价,:口味,:录音文件,:打折,:折后金额,:抹零金额,:QQ,:订单状态,:发货完毕,:交款完毕,:积分,"
             ":上下午,:账户支付,:现金收入,:代金卷,:信用卡收取,:发货时间,:客户单位,:开单日期时间,"
-            ":实付货款,:账户余额,:客户类型,:历史购物总额,:原价,:订单类型)");
+            ":实付货款,:账户余额,:客户类型,:历史购物总额,:原价,:订单类型,:餐台号)");
     // Each line's parameters carry the line's place in the statement: ":djbh" of the third is ":djbh_2".
     static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
     const QString saveTime = h.now.toString(QStringLiteral("HH:mm:ss"));
+    const bool entry = settlesAtEntry(d.form);
+    // Only a call keeps a recording; the other forms were never a call.
     QString recording;
-    if (d.openingMode == OrderSave::kCallOpening) {
+    if (d.form == OrderForm::Telephone && d.openingMode == OrderSave::kCallOpening) {
         recording = d.recordingFile;
-    } else if (d.openingMode == OrderSave::kQuickOpening) {
+    } else if (d.form == OrderForm::Telephone && d.openingMode == OrderSave::kQuickOpening) {
         recording = OrderSave::kQuickOpening;
     }
     const QString discount =
@@ -243,6 +403,47 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
     bool pointsOk = false;
     const double pointsBefore = d.pointsText.trimmed().toDouble(&pointsOk);
     const Money charged = p.totals.charged;
+
+    // How the money came in, the same on every line.
+    std::optional<Money> cashIn, voucher, card, account;
+    QString method = d.paymentMethod;
+    std::optional<Money> balanceAfter = h.balanceAfter;
+    if (entry) {
+        balanceAfter.reset();  // the forms paid at entry keep no balance on their lines
+        if (p.paid) {
+            const EntrySettlement& st = d.settlement;
+            switch (st.page) {
+                case EntrySettlement::Page::Cash:
+                    cashIn = charged;
+                    break;
+                case EntrySettlement::Page::Credit:
+                    method = OrderSave::kCreditBill;
+                    break;
+                case EntrySettlement::Page::Split:
+                    cashIn = settlementAmount(st.cashText).value_or(Money());
+                    voucher = settlementAmount(st.voucherText).value_or(Money());
+                    account = p.storedValue;
+                    card = settlementAmount(st.cardText).value_or(Money());
+                    break;
+            }
+            // A lookup sets the method to the account when the member has a balance, yet only stored
+            // value takes money from it: an order paid otherwise says so.
+            if (method == OrderSave::kAccountPayment && p.storedValue <= Money()) {
+                method = OrderSave::kCash;
+            }
+        } else if (d.form == OrderForm::DineIn) {
+            account = Money();
+        }
+    } else {
+        if (p.collectNow) {
+            cashIn = charged;
+        }
+        if (p.accountPayment > Money()) {
+            account = charged;
+        }
+    }
+    const QString orderType = entry ? OrderSave::kDineIn : d.orderType;
+    const QString table = d.form == OrderForm::DineIn ? d.tableNumber.trimmed() : QString();
     for (size_t first = 0; first < p.lines.size(); first += kLinesPerInsert) {
         const size_t count = std::min(p.lines.size() - first, kLinesPerInsert);
         QStringList rows;
@@ -266,7 +467,7 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
                 .bindText(QStringLiteral("地址") + r, d.customer.address)
                 .bindText(QStringLiteral("电话") + r, h.phone)
                 .bindText(QStringLiteral("时间") + r, saveTime)
-                .bindText(QStringLiteral("收款方式") + r, d.paymentMethod)
+                .bindText(QStringLiteral("收款方式") + r, method)
                 .bindText(QStringLiteral("客户姓名") + r, d.customer.name)
                 .bindText(QStringLiteral("发货备注") + r, d.dispatchRemark)
                 .bindMoney(QStringLiteral("单价") + r, l.price)
@@ -280,15 +481,12 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
                 .bindYesNo(QStringLiteral("交款完毕") + r, p.paid)
                 .bindNumber(QStringLiteral("积分") + r, pointsOk ? pointsBefore : 0)
                 .bindText(QStringLiteral("上下午") + r, d.mealPeriod)
-                .bindNull(QStringLiteral("代金卷") + r)
-                .bindNull(QStringLiteral("信用卡收取") + r)
                 .bindText(QStringLiteral("客户单位") + r, d.customer.company)
                 .bindDateTime(QStringLiteral("开单日期时间") + r, h.now)
-                .bindMoney(QStringLiteral("账户余额") + r, h.balanceAfter)
                 .bindText(QStringLiteral("客户类型") + r, d.customer.type)
                 .bindMoney(QStringLiteral("历史购物总额") + r, moneyOrZero(d.purchaseTotalText))
                 .bindMoney(QStringLiteral("原价") + r, l.basePrice)
-                .bindText(QStringLiteral("订单类型") + r, d.orderType);
+                .bindText(QStringLiteral("订单类型") + r, orderType);
             if (d.deliveryTime.isValid()) {
                 // The date alone, and the promised moment whole: its time of day is what the lists show.
                 insert.bindDate(QStringLiteral("送餐日期") + r, d.deliveryTime.date())
@@ -297,10 +495,12 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
                 insert.bindNull(QStringLiteral("送餐日期") + r).bindNull(QStringLiteral("送餐时间") + r);
             }
             bindTextOrNull(insert, QStringLiteral("录音文件") + r, recording);
-            bindMoneyOrNull(insert, QStringLiteral("现金收入") + r,
-                            p.collectNow ? std::optional(charged) : std::nullopt);
-            bindMoneyOrNull(insert, QStringLiteral("账户支付") + r,
-                            p.accountPayment > Money() ? std::optional(charged) : std::nullopt);
+            bindMoneyOrNull(insert, QStringLiteral("现金收入") + r, cashIn);
+            bindMoneyOrNull(insert, QStringLiteral("代金卷") + r, voucher);
+            bindMoneyOrNull(insert, QStringLiteral("信用卡收取") + r, card);
+            bindMoneyOrNull(insert, QStringLiteral("账户支付") + r, account);
+            bindMoneyOrNull(insert, QStringLiteral("账户余额") + r, balanceAfter);
+            bindTextOrNull(insert, QStringLiteral("餐台号") + r, table);
             bindMoneyOrNull(insert, QStringLiteral("实付货款") + r,
                             p.paid ? std::optional(l.amount) : std::nullopt);
             bindTextOrNull(insert, QStringLiteral("发货时间") + r,
@@ -348,13 +548,18 @@ void takeStock(Database& db, const Prepared& p) {
 
 OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSettings& settings,
                      const QDateTime& now, Path path, qint64 existingId) {
-    const QString failedText = path == Path::Order ? OrderSave::kFailedPrefix : OrderSave::kPromptFailed;
+    const QString failedText = path == Path::Order ? failedPrefixOf(draft.form) : OrderSave::kPromptFailed;
+    // The telephone window's own save writes no QQ; every other statement does. The dine-in window
+    // keeps the manual code out of its member's row.
+    CustomerColumns columns;
+    columns.qq = !(draft.form == OrderForm::Telephone && path == Path::Order);
+    columns.manualCode = draft.form != OrderForm::DineIn;
     Prepared p;
     try {
         if (auto refusal = prepare(db, draft, settings, p)) {
             return *refusal;
         }
-        if (path == Path::Order && !p.existing) {
+        if (path == Path::Order && asksMerge(draft.form) && !p.existing) {
             Query same(db, QStringLiteral("select id,联系电话 from 客户资料 where 客户姓名=:客户姓名 and "
                                           "联系地址=:联系地址 order by id"));
             same.bindText(QStringLiteral("客户姓名"), p.draft.customer.name)
@@ -382,15 +587,19 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         h.phone = p.draft.customer.phone;
         h.balanceAfter = p.balanceBox - p.accountPayment;
         qint64 customerId = 0;
-        if (path == Path::Order && p.existing) {
+        if (!p.storesCustomer) {
+            h.balanceAfter = Money();  // no member: no customer, no balance
+        } else if (path == Path::Order && p.existing) {
             // The stored balance, locked: another station may have spent from the account since the
             // window showed it, and an account never pays more than it holds.
             const StoredCustomer stored = lockCustomer(db, p.customerId);
-            if (stored.balance < p.accountPayment) {
-                return refused(OrderSave::kBalanceTooLow);
+            const Money spent = p.accountPayment + p.storedValue;
+            if (stored.balance < spent) {
+                return refused(settlesAtEntry(draft.form) ? OrderSave::kStoredValueTooLow
+                                                          : OrderSave::kBalanceTooLow);
             }
             customerId = p.customerId;
-            updateCustomer(db, p, customerId, h.phone, false);
+            updateCustomer(db, p, customerId, h.phone, columns);
             if (draft.addressChange == AddressChange::ReplaceDefault) {
                 Query(db, QStringLiteral("update 客户资料 set 联系地址=:联系地址 where id=:id"))
                     .bindText(QStringLiteral("联系地址"), draft.customer.address)
@@ -399,16 +608,20 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
             } else if (draft.addressChange == AddressChange::AddAddress) {
                 CustomerRecords::addAddress(db, customerId, draft.customer.address);
             }
-            h.balanceAfter = stored.balance - p.accountPayment;
+            h.balanceAfter = stored.balance - spent;
         } else if (path == Path::Merge) {
             const StoredCustomer stored = lockCustomer(db, existingId);
             customerId = existingId;
             h.phone = stored.phones + QLatin1Char(',') + p.draft.customer.phone;
-            updateCustomer(db, p, customerId, h.phone, true);
+            updateCustomer(db, p, customerId, h.phone, columns);
+            // The account it joins, not the balance box of the number typed (a new customer's).
+            h.balanceAfter = stored.balance;
         } else {
-            customerId = insertCustomer(db, p, path == Path::NewAnyway);
+            customerId = insertCustomer(db, p, columns);
+            // A new customer's account starts empty, whatever the box still showed of the last one.
+            h.balanceAfter = Money();
         }
-        h.customerId = QString::number(customerId);
+        h.customerId = p.storesCustomer ? QString::number(customerId) : CallerPanel::kNewCustomer;
         // The server takes no write lock for the whole save: a line another connection added to this
         // cart after the save read it would go with the cart unsaved. Then the save fails whole and the
         // operator saves again with the line in sight.
@@ -418,7 +631,7 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         // The board's notice goes out at the commit whenever it is queued: queued here, it is one step
         // fewer while the other stations wait for their turn.
         notifyOrdersChanged(db);
-        if (draft.textStaff) {
+        if (draft.textStaff && !settlesAtEntry(draft.form)) {
             // The message names no order number, so it is queued before the turn too, made from the
             // lines as they are about to be written.
             QString items;
@@ -450,17 +663,22 @@ OrderSaveOutcome run(Database& db, const OrderDraft& draft, const OrderSaveSetti
         o.phone = h.phone;
         o.shownTotal = p.totals.shown;
         o.balanceAfter = h.balanceAfter;
-        o.clipboard = CartTotals::summary(
-            p.draft.customer.name, h.phone, p.draft.customer.address, p.lines, p.totals.shown,
-            draft.deliveryTime.isValid() ? draft.deliveryTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                         : QString(),
-            draft.staff);
+        if (!settlesAtEntry(draft.form)) {
+            // The forms paid at entry copy nothing after a save.
+            o.clipboard = CartTotals::summary(
+                p.draft.customer.name, h.phone, p.draft.customer.address, p.lines, p.totals.shown,
+                draft.deliveryTime.isValid()
+                    ? draft.deliveryTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    : QString(),
+                draft.staff);
+        }
         return o;
     } catch (const DbError& e) {
         OrderSaveOutcome o;
         o.kind = OrderSaveOutcome::Kind::Failed;
         o.errorText = e.message();
         o.message = path == Path::Order ? failedText + e.message() : failedText;
+        o.followUp = path == Path::Order ? followUpOf(draft.form) : QString();
         return o;
     }
 }

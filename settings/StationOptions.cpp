@@ -148,6 +148,14 @@ bool StationOptions::dineInIcons() const {
     return text(QStringLiteral("堂食显示模式")) == QStringLiteral("图标");
 }
 
+bool StationOptions::closeAfterSaving() const {
+    return text(kCloseAfterSavingSection) == QStringLiteral("关闭");
+}
+
+QString StationOptions::closeAfterSavingWord(bool close) {
+    return close ? QStringLiteral("关闭") : QStringLiteral("不关闭");
+}
+
 bool StationOptions::singleClickOrdering() const {
     return text(QStringLiteral("点菜方式")) == QStringLiteral("单击");
 }

@@ -96,6 +96,11 @@ class StationOptions {
     // The dine-in window's items (堂食显示模式): the icon list ("图标", the default) or, for any other
     // word, large buttons for a touch screen.
     bool dineInIcons() const;
+    // 开单后关闭 "关闭": an order window shown again and again closes after a save (its "保存后关闭" box);
+    // closeAfterSavingWord is what the box stores back on every save.
+    bool closeAfterSaving() const;
+    static QString closeAfterSavingWord(bool close);
+    static inline const QString kCloseAfterSavingSection = QStringLiteral("开单后关闭");
     // 点菜方式 "单击": a single click on an item adds it (otherwise a double click does).
     bool singleClickOrdering() const;
     // 默认送餐分钟: minutes from now to the delivery time a new order starts with (0 when not a number).

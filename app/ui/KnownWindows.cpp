@@ -30,6 +30,7 @@
 #include "orders/ui/TFtuicai.h"
 #include "orders/ui/TFyouhui_shiduan.h"
 #include "orders/ui/Tfkouwei_shezhi.h"
+#include "orders/ui/Txiaoshou.h"
 #include "orders/ui/Txiaoshou_tangshi.h"
 #include "orders/ui/Txiaoshou_tiaoma.h"
 #include "purchasing/ui/TFcaigou_jinhuo.h"
@@ -86,26 +87,14 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                          [main, opener] { opener->offerLeftovers(main); });
         return main;
     });
-    // The dine-in and counter windows, made once and shown again for every order; a saved order puts
-    // the main window's dine-in bills in front.
-    windows.add(QStringLiteral("Txiaoshou_tangshi"), [&windows, &db](QWidget* parent) {
-        auto* w = new Txiaoshou_tangshi(db, parent);
-        QObject::connect(w, &OrderWindowBase::dineInBillsWanted, w, [&windows] {
-            if (auto* main = windows.window<Tmain>(QStringLiteral("Tmain"))) {
-                main->showDineInBills();
-            }
-        });
-        return w;
-    });
-    windows.add(QStringLiteral("Txiaoshou_tiaoma"), [&windows, &db](QWidget* parent) {
-        auto* w = new Txiaoshou_tiaoma(db, parent);
-        QObject::connect(w, &OrderWindowBase::dineInBillsWanted, w, [&windows] {
-            if (auto* main = windows.window<Tmain>(QStringLiteral("Tmain"))) {
-                main->showDineInBills();
-            }
-        });
-        return w;
-    });
+    // The delivery order window: one for the run, opened by "销售开单", "订单开单F1" and the customer
+    // list's "直接开单".
+    windows.add(QStringLiteral("Txiaoshou"), [&db](QWidget* parent) { return new Txiaoshou(db, parent); });
+    // The dine-in and counter windows, made once and shown again for every order.
+    windows.add(QStringLiteral("Txiaoshou_tangshi"),
+                [&db](QWidget* parent) { return new Txiaoshou_tangshi(db, parent); });
+    windows.add(QStringLiteral("Txiaoshou_tiaoma"),
+                [&db](QWidget* parent) { return new Txiaoshou_tiaoma(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_list"),
                 [&db](QWidget* parent) { return new Tcaozuoyuan_list(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_add"),

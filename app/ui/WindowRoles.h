@@ -39,6 +39,16 @@ class NewOrderPreparing {
     ~NewOrderPreparing() = default;
 };
 
+// The delivery order window as the customer list's "直接开单" opens it: prepared for a new order, the
+// customer loaded into its panel (its type's rate against the window's), then shown modally.
+class CustomerOrderOpening {
+  public:
+    virtual void openForCustomer(qint64 customerId) = 0;
+
+  protected:
+    ~CustomerOrderOpening() = default;
+};
+
 // The customer list: opened from the menu, it forgets the search another window set for it.
 class PresetSearchClearing {
   public:

@@ -459,6 +459,9 @@ void Tmain::installHandlers() {
         if (auto* list = windowAs<PresetSearchClearing>(windows_, name, QStringLiteral("清除预设的查询"))) {
             list->clearPresetSearch();
             auto* w = dynamic_cast<QWidget*>(list);
+            if (!w->isVisible()) {
+                w->setWindowModality(Qt::NonModal);  // an order window may have shown it modally
+            }
             w->show();
             w->raise();
             w->activateWindow();
@@ -752,6 +755,9 @@ void Tmain::runShowSequence() {
     // whatever filter or page was showing
     connect(&OrdersChanged::hub(), &OrdersChanged::boardReturnWanted, this, &Tmain::returnToBoard,
             Qt::UniqueConnection);
+    // after a dine-in or counter order the operator sees the dine-in bills
+    connect(&OrdersChanged::hub(), &OrdersChanged::dineInBillsWanted, this, &Tmain::showDineInBills,
+            Qt::UniqueConnection);
     if (!watcher_) {
         try {
             watcher_ = new StoreChangeWatcher(db_, this);
@@ -854,6 +860,12 @@ void Tmain::returnToBoard() {
     showPage(OrdersPage);
 }
 
+void Tmain::showDineInBills() {
+    shuaxinmain();
+    pages_->setTabVisible(DineInPage, true);  // the page stays hidden until a dine-in order is taken
+    showPage(DineInPage);
+}
+
 void Tmain::search() {
     runBoard(true);
 }
@@ -872,11 +884,6 @@ void Tmain::refreshStatistics() {
 
 void Tmain::showPage(Page page) {
     pages_->setCurrentIndex(page);
-}
-
-void Tmain::showDineInBills() {
-    pages_->setTabVisible(DineInPage, true);
-    showPage(DineInPage);
 }
 
 Tmain::Page Tmain::currentPage() const {

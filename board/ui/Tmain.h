@@ -110,12 +110,12 @@ class Tmain : public QMainWindow {
     void shuaxinmain();
     // The board after a settlement window ran: shuaxinmain and the first page (订单显示).
     void returnToBoard();
+    // After a dine-in or counter order: shuaxinmain and the dine-in bills (堂食账单显示).
+    void showDineInBills();
     // 查询: the board with every condition of the filter panel.
     void search();
     void refreshStatistics();
     void showPage(Page page);
-    // After a dine-in or counter order was saved: the dine-in bills, their page shown and in front.
-    void showDineInBills();
     Page currentPage() const;
 
     // The board's rows as the commands of the board take them.

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
+#include "app/ui/WindowRegistry.h"
 #include "core/Messages.h"
 #include "core/db/Database.h"
 #include "core/ui/DataGrid.h"
@@ -313,11 +314,17 @@ void Tkehu_list::pick() {
 }
 
 void Tkehu_list::openOrder() {
-    if (!currentId()) {
+    const std::optional<qint64> id = currentId();
+    if (!id) {
         return;
     }
-    // The delivery order window takes the customer once it is part of the program.
-    Messages::current().info(kNotYet);
+    WindowRegistry* windows = WindowRegistry::current();
+    auto* order = windows ? windows->window<CustomerOrderOpening>(QStringLiteral("Txiaoshou")) : nullptr;
+    if (!order) {
+        Messages::current().info(kNotYet);
+        return;
+    }
+    order->openForCustomer(*id);
 }
 
 void Tkehu_list::topUp() {

@@ -34,6 +34,7 @@
 #include "app/TDM.h"
 #include "app/ui/WindowRegistry.h"
 #include "board/MainWindowData.h"
+#include "board/OrdersChanged.h"
 #include "core/Messages.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -252,7 +253,20 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
 
     int r = 0;
     g->addWidget(caption(box, QStringLiteral("登记电话")), r, 0);
-    g->addWidget(phone_, r, 1);
+    if (traits_.callerBox) {
+        g->addWidget(phone_, r, 1);
+    } else {
+        // Without a caller box the customer is looked up by this box ("查询", or Enter in it).
+        auto* phoneRow = new QHBoxLayout;
+        // A whole mobile number stays in sight beside its button.
+        phone_->setMinimumWidth(phone_->fontMetrics().horizontalAdvance(QString(13, QLatin1Char('8'))) + 16);
+        auto* phoneLookupButton = button(box, QStringLiteral("查询"), QStringLiteral("电话查询"));
+        phoneRow->addWidget(phone_, 1);
+        phoneRow->addWidget(phoneLookupButton);
+        g->addLayout(phoneRow, r, 1);
+        connect(phoneLookupButton, &QPushButton::clicked, this,
+                [this] { guarded([this] { phoneLookup(); }); });
+    }
     g->addWidget(caption(box, QStringLiteral("客户姓名")), r, 2);
     g->addWidget(name_, r, 3);
     g->addWidget(caption(box, QStringLiteral("客户编号")), r, 4);
@@ -343,7 +357,7 @@ QWidget* OrderWindowBase::buildHeader() {
     deliveryTime_->setDisplayFormat(Dialect::dateTimeFormat());
     inShop_ = new QCheckBox(QStringLiteral("店内消费"), box);
     inShop_->setObjectName(QStringLiteral("店内消费"));
-    collectNow_ = new QCheckBox(kCollectNow, box);
+    collectNow_ = new QCheckBox(traits_.collectNowCaption, box);
     collectNow_->setObjectName(kCollectNow);
     textStaff_ = new QCheckBox(QStringLiteral("短信通知工作人员"), box);
     textStaff_->setObjectName(QStringLiteral("短信通知工作人员"));
@@ -558,7 +572,7 @@ QWidget* OrderWindowBase::buildCart() {
     delete_ = button(box, QStringLiteral("删除"));
     free_ = button(box, traits_.giftCaptions ? kGift : Cart::kFree, QStringLiteral("免费按钮"));
     tastes_ = button(box, QStringLiteral("编辑多种口味"));
-    reorder_ = button(box, QStringLiteral("按上次订单记录开启订单"));
+    reorder_ = button(box, traits_.reorderCaption);
     reorder_->setVisible(traits_.orderAgain);
     bar->addWidget(tastes_);
     bar->addWidget(free_);
@@ -612,7 +626,7 @@ QWidget* OrderWindowBase::buildBottomBar() {
     rows->setContentsMargins(0, 0, 0, 0);
     auto* h = new QHBoxLayout;
     bottomButtons_ = h;
-    auto* keep = button(bar, QStringLiteral("保存客户资料"));
+    auto* keep = button(bar, traits_.saveCustomerCaption);
     auto* previous = button(bar, QStringLiteral("上个客户资料"));
     previous->setVisible(traits_.previousCustomer);
     auto* reset = button(bar, QStringLiteral("重置为新客户"));
@@ -631,6 +645,8 @@ QWidget* OrderWindowBase::buildBottomBar() {
     print_->setEnabled(false);
     save_ = button(bar, QStringLiteral("保存订单F1"));
     save_->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 18px;"));
+    closeAfterSaving_ = new QCheckBox(kCloseAfterSaving, bar);
+    closeAfterSaving_->setObjectName(kCloseAfterSaving);
 
     // The merge question of the order save, kept in the window while the call goes on.
     mergePanel_ = new QFrame(bar);
@@ -661,6 +677,11 @@ QWidget* OrderWindowBase::buildBottomBar() {
     h->addWidget(new QLabel(QStringLiteral("份数"), bar));
     h->addWidget(copies_);
     h->addWidget(print_);
+    if (traits_.closeAfterSavingBox == OrderWindowTraits::CloseBox::Visible) {
+        h->addWidget(closeAfterSaving_);
+    } else {
+        closeAfterSaving_->hide();
+    }
     h->addWidget(save_);
     // The question gets a row of its own over the buttons: the bar keeps the screen's width.
     rows->addWidget(mergePanel_);
@@ -687,7 +708,11 @@ void OrderWindowBase::fitUpperHalf() {
 
 void OrderWindowBase::wireFocusChain() {
     // Enter walks the panel in the order the operator asks the caller.
-    enterMovesFocus(phone_, type_);
+    if (traits_.callerBox) {
+        enterMovesFocus(phone_, type_);
+    } else {
+        phone_->installEventFilter(this);  // Enter looks the number up, then goes on to the type
+    }
     enterMovesFocus(type_, region_);
     enterMovesFocus(region_, name_);
     enterMovesFocus(name_, company_);
@@ -739,6 +764,7 @@ void OrderWindowBase::initialise() {
     if (!adoptKey_.isEmpty()) {
         cartKey_ = adoptKey_;
         cartStored_ = true;
+        adoptKey_.clear();
     } else {
         cartKey_ = CartKey::make(CartKey::thisStation());
         cartStored_ = false;
@@ -783,9 +809,73 @@ void OrderWindowBase::initialise() {
         setWindowTitle(opening_.inPeriod ? traits_.periodCaption + opening_.captionSuffix()
                                          : traits_.shownCaption);
     }
+    if (traits_.closeAfterSavingBox != OrderWindowTraits::CloseBox::Absent) {
+        closeAfterSaving_->setChecked(options.closeAfterSaving());
+    }
+    if (traits_.shownAgain) {
+        clearForShow();
+    }
     refreshCart();
     search_->setFocus();
     opened();
+}
+
+void OrderWindowBase::clearForShow() {
+    goneLines_.clear();
+    clearCustomer(false, false);
+    balance_->clear();
+    count_->clear();
+    amount_->clear();
+    previousGrid_->model()->clear();
+    matchesGrid_->model()->clear();
+    matches_.clear();
+    // The last customer's account payment must not become the next order's.
+    payment_->setCurrentText(kCash);
+    collectNow_->setChecked(false);
+    collectNow_->setEnabled(true);
+    textStaff_->setChecked(false);
+    roundOff_->setText(QStringLiteral("0"));
+    print_->setEnabled(false);
+    delete_->setEnabled(true);
+    setOrderAreasEnabled(true);
+    save_->setEnabled(true);
+    clearForNextOrder();
+    if (pickedCustomer_) {
+        // Opened by the customer list for this customer: the lower of its type's rate and the period's.
+        loadCustomerById(*pickedCustomer_);
+    }
+}
+
+void OrderWindowBase::prepareNewOrder() {
+    print_->setEnabled(false);
+    delete_->setEnabled(true);
+    setOrderAreasEnabled(true);
+    pickedCustomer_.reset();
+}
+
+bool OrderWindowBase::closesAfterSaving() const {
+    return traits_.closeAfterSavingBox != OrderWindowTraits::CloseBox::Absent &&
+           closeAfterSaving_->isChecked();
+}
+
+void OrderWindowBase::setClosesAfterSaving(bool close) {
+    closeAfterSaving_->setChecked(close);
+}
+
+QString OrderWindowBase::printStyle() const {
+    return printStyle_->currentText();
+}
+
+void OrderWindowBase::storeCloseAfterSaving() {
+    SignInState& state = signInState();
+    const QString word = StationOptions::closeAfterSavingWord(closeAfterSaving_->isChecked());
+    state.station.insert(StationOptions::kCloseAfterSavingSection, word);
+    if (TDM* dm = TDM::instance()) {
+        QString error;
+        if (!StationSettings(dm->storeDir()).write(StationOptions::kCloseAfterSavingSection, word, &error)) {
+            Messages::current().error(error);
+        }
+    }
 }
 
 void OrderWindowBase::storeCart() {
@@ -880,12 +970,20 @@ void OrderWindowBase::askCustomerList() {
     Tkehu_list* list = windows ? windows->window<Tkehu_list>(QStringLiteral("Tkehu_list")) : nullptr;
     if (list) {
         list->pickFor(traits_.pickMode, this, this);
+        // Over a window shown modally the list must be modal too, or it could not be used.
+        if (!list->isVisible()) {
+            list->setWindowModality(windowModality());
+        }
+        list->show();
+        list->raise();
+        list->activateWindow();
     }
 }
 
 void OrderWindowBase::phoneLookup() {
-    const QString number = traits_.callerBox ? callerBox_->text() : phone_->text();
-    PanelLookup found = CallerPanel::byPhone(db_, number, signInState().areaCode, opening_.periodRate);
+    // The call window looks up the caller's number; the others the phone box of their panel.
+    const QString typed = traits_.callerBox ? callerBox_->text() : phone_->text();
+    PanelLookup found = CallerPanel::byPhone(db_, typed, signInState().areaCode, opening_.periodRate);
     if (found.askCustomerList) {
         askCustomerList();
         return;
@@ -1550,6 +1648,7 @@ OrderDraft OrderWindowBase::draft() const {
     d.openingMode = traits_.openingMode;
     d.recordingFile = recordingFile_;
     d.orderType = traits_.orderType;
+    d.form = traits_.form;
     completeDraft(d);
     return d;
 }
@@ -1650,6 +1749,9 @@ void OrderWindowBase::saveOrder() {
     if (balance_->text().trimmed().isEmpty()) {
         balance_->setText(QStringLiteral("0"));
     }
+    if (traits_.closeAfterSavingBox != OrderWindowTraits::CloseBox::Absent) {
+        storeCloseAfterSaving();
+    }
     save_->setEnabled(false);
     const OrderSaveOutcome outcome = OrderSave::save(db_, draft(), saveSettings());
     saveDone(outcome, false);
@@ -1672,6 +1774,9 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     switch (outcome.kind) {
         case OrderSaveOutcome::Kind::Refused:
             Messages::current().warning(outcome.message);
+            if (!outcome.followUp.isEmpty()) {
+                Messages::current().warning(outcome.followUp);
+            }
             save_->setEnabled(true);
             return;
         case OrderSaveOutcome::Kind::MergeQuestion:
@@ -1685,6 +1790,9 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
             // rather than lose the order being taken.
             qWarning().noquote() << "order save failed:" << outcome.errorText;
             Messages::current().error(outcome.message);
+            if (!outcome.followUp.isEmpty()) {
+                Messages::current().warning(outcome.followUp);
+            }
             setOrderAreasEnabled(true);
             save_->setEnabled(true);
             guarded([this] { refreshCart(); });
@@ -1695,24 +1803,38 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     // Only an order that was written counts as one for the call history.
     orderResult_ = kOrdered;
     orderNumber_ = outcome.orderNumber;
-    if (traits_.clipboardAfterSave) {
+    if (traits_.clipboardAfterSave && !outcome.clipboard.isEmpty()) {
         QGuiApplication::clipboard()->setText(outcome.clipboard);
     }
     loadingPanel_ = true;
     phone_->setText(outcome.phone);
-    id_->setText(QString::number(outcome.customerId));
+    id_->setText(outcome.customerId ? QString::number(outcome.customerId) : CartStore::kNoCustomer);
     // What the account holds now, for the caller who asks while the tickets print.
     balance_->setText(outcome.balanceAfter.toString());
     loadingPanel_ = false;
     print_->setEnabled(true);
     setOrderAreasEnabled(false);
-    afterSaved(throughPrompt);
-}
-
-void OrderWindowBase::afterSaved(bool throughPrompt) {
+    if (traits_.shownAgain) {
+        // The main window shows where the new order is: the day's board, or the dine-in bills.
+        if (traits_.dineInBillsAfterSave) {
+            OrdersChanged::hub().dineInOrderEntered();
+        } else {
+            OrdersChanged::hub().orderEntered();
+        }
+    }
+    if (traits_.announceSaved) {
+        Messages::current().info(kSavedNotice);
+    }
     // The order is saved whatever happens to its tickets: the print routine records what did not print.
-    TicketRun* run = printTickets(false);
-    if (throughPrompt) {
+    TicketRun* run = printsAfterSave() ? printTickets(false) : nullptr;
+    if (traits_.shownAgain) {
+        // The window stays for the next order unless the operator wants it closed.
+        if (closesAfterSaving()) {
+            closeAfter(run);
+        } else {
+            resetForNextOrder();
+        }
+    } else if (throughPrompt) {
         resetForNextOrder();
     } else {
         closeAfter(run);
@@ -1721,6 +1843,11 @@ void OrderWindowBase::afterSaved(bool throughPrompt) {
 
 TicketRun* OrderWindowBase::printTickets(bool reprint) {
     if (orderNumber_.isEmpty()) {
+        return nullptr;
+    }
+    const QString refusal = printRefusal(reprint);
+    if (!refusal.isEmpty()) {
+        Messages::current().warning(refusal);
         return nullptr;
     }
     OrderTickets::Options options;
@@ -1760,10 +1887,16 @@ void OrderWindowBase::resetForNextOrder() {
     matchesGrid_->model()->clear();
     matches_.clear();
     discount_->setCurrentText(CartTotals::kFullPrice);
+    // A round-off given to the last order is not the next one's.
+    roundOff_->setText(QStringLiteral("0"));
+    if (traits_.shownAgain) {
+        payment_->setCurrentText(kCash);
+    }
     print_->setEnabled(false);
     setOrderAreasEnabled(true);
     save_->setEnabled(true);
     pages_->setCurrentIndex(0);
+    clearForNextOrder();
     guarded([this] { refreshCart(); });
     (traits_.callerBox ? static_cast<QWidget*>(callerBox_) : phone_)->setFocus();
 }
@@ -1790,7 +1923,7 @@ bool OrderWindowBase::eventFilter(QObject* watched, QEvent* event) {
             saveOrder();
             return true;
         }
-        if (enter && watched == callerBox_) {
+        if (enter && (watched == callerBox_ || (watched == phone_ && !traits_.callerBox))) {
             guarded([this] { phoneLookup(); });
             type_->setFocus();
             return true;
@@ -1817,6 +1950,16 @@ void OrderWindowBase::closeEvent(QCloseEvent* event) {
     }
     closed();
     emit closing(cartKey_);
+    if (traits_.shownAgain) {
+        // Hidden, not destroyed: the next show starts a new order under a new cart.
+        initialised_ = false;
+        cartKey_.clear();
+        cartStored_ = false;
+        cartFailure_.clear();
+        pickedCustomer_.reset();
+        blink_.stop();
+        mergePanel_->hide();
+    }
     QWidget::closeEvent(event);
 }
 

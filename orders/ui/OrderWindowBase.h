@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/WindowRoles.h"
 #include "core/records/RowValues.h"
 #include "customers/CustomerPick.h"
 #include "customers/ui/Tkehu_list.h"
@@ -50,8 +51,16 @@ struct CallerGlance;
 // How one order window differs from the telephone window in what the shared window does. Each order
 // window hands its own to the base; everything not named here is the same in all of them.
 struct OrderWindowTraits {
+    // Whether the window has the "保存后关闭" box and whether the operator sees it.
+    enum class CloseBox { Absent, Visible, Hidden };
+
     QString caption = QStringLiteral("来电订餐");  // the designed caption
-    QString pickMode = CustomerPick::kCall;        // the customer list's pick mode for this window
+    // The caption set on every show: shownCaption outside a discount period, periodCaption followed by
+    // the period's rate within one. Empty: the designed caption (or the opener's) with the rate.
+    QString shownCaption;
+    QString periodCaption;
+    OrderForm form = OrderForm::Telephone;   // picks the save's rules
+    QString pickMode = CustomerPick::kCall;  // the customer list's pick mode for this window
     QString openingMode = QStringLiteral("快速开单");
     QString orderType = QStringLiteral("外卖");
     bool callerBox = true;                  // the large caller box at the top (the call window only)
@@ -68,16 +77,21 @@ struct OrderWindowTraits {
     bool orderAgain = true;                 // "按上次订单记录开启订单" and "再来一单"
     bool combine = true;                    // "拼菜"
     bool giftCaptions = false;       // the free button reads "赠菜" / "不赠" for "免费" / "不免"
-    bool escapeCloses = true;        // Esc closes the window
     bool clipboardAfterSave = true;  // a saved order's summary goes to the clipboard silently
     bool accountPaymentStopsCollecting = true;  // "帐户支付" unchecks and disables "直接收款"
     ItemMerge itemMerge = ItemMerge::Merge;     // what adding an item already in the cart does
-    // The caption set when the window is shown: shownCaption outside a discount period, periodCaption
-    // and the period's suffix during one. Empty: the designed (or the opener's) caption and the suffix.
-    QString shownCaption;
-    QString periodCaption;
     bool stockInItemCaption = false;  // the item list's entries also say the price and current stock
     bool itemListMenu = true;         // the item list's pop-up (its view, 拼菜)
+    // A window created once and shown again and again (delivery, dine-in, counter): every show takes a
+    // new cart and clears the panel (clearForNextOrder); closing discards the cart and hides the window.
+    bool shownAgain = false;
+    CloseBox closeAfterSavingBox = CloseBox::Absent;  // initialised from 开单后关闭, written back on saves
+    bool dineInBillsAfterSave = false;  // the main window shows 堂食账单显示 after a save, else its board
+    bool announceSaved = false;         // "订单录入完毕！！" once the order is written
+    bool escapeCloses = true;           // Esc closes the window (the dine-in window leaves it unbound)
+    QString collectNowCaption = QStringLiteral("直接收款");
+    QString reorderCaption = QStringLiteral("按上次订单记录开启订单");
+    QString saveCustomerCaption = QStringLiteral("保存客户资料");
 };
 
 // The order window every order form is made of: the customer panel with its lookups, the order header,
@@ -85,7 +99,7 @@ struct OrderWindowTraits {
 // the bottom bar. The cart lives in the database under the window's cart key (CartStore); every figure
 // is read back from there. "保存订单F1" saves through OrderSave and prints through the one print routine of
 // a saved order; a window whose save differs overrides saveOrder() and builds on the protected steps.
-class OrderWindowBase : public QWidget, public CustomerPickTaking {
+class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrderPreparing {
     Q_OBJECT
   public:
     static inline const QString kNotice = QStringLiteral("订单地址发生变化：");
@@ -105,6 +119,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     static inline const QString kNoCart = QStringLiteral("购物车未能打开，请关闭本窗口后重新开单");
     // The order result the call history gets once an order was saved in the window.
     static inline const QString kOrdered = QStringLiteral("订餐");
+    static inline const QString kCloseAfterSaving = QStringLiteral("保存后关闭");
+    static inline const QString kSavedNotice = QStringLiteral("订单录入完毕！！");
 
     OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent = nullptr);
     ~OrderWindowBase() override;
@@ -117,8 +133,19 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void setCallerNumber(const QString& number);
     void setManualCode(const QString& code);
 
-    // What the window took when it was shown (opens the cart); safe to call again.
+    // What the window took when it was shown (opens the cart); safe to call again. A window shown again
+    // and again takes a new cart on every show.
     void initialise();
+    // The opener's preparation for a new order: "打印" off, "删除", the cart and the panel on, and no
+    // customer picked for the window by the customer list.
+    void prepareNewOrder() override;
+    // The customer the customer list opens the window for ("直接开单"): loaded on the next show
+    // instead of clearing the panel; every other opener clears it (prepareNewOrder).
+    void setPickedCustomer(std::optional<qint64> id) { pickedCustomer_ = id; }
+    const std::optional<qint64>& pickedCustomer() const { return pickedCustomer_; }
+    // The "保存后关闭" box (false when the window has none).
+    bool closesAfterSaving() const;
+    void setClosesAfterSaving(bool close);
     const QString& cartKey() const { return cartKey_; }
     // When the window was first shown: the time of its call.
     const QDateTime& callTime() const { return callTime_; }
@@ -165,7 +192,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     // The list's pop-up: the view, kept in the station settings.
     void chooseItemView(bool icons);
 
-    // Everything the save takes, from the boxes as they stand.
+    // Everything the save takes, from the boxes as they stand (completeDraft adds a window's own).
     OrderDraft draft() const;
     // The last order saved in this window, empty before the first.
     const QString& orderNumber() const { return orderNumber_; }
@@ -179,8 +206,6 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
   signals:
     // The window is closing: its cart is gone (the opener drops it from its list).
     void closing(const QString& cartKey);
-    // A dine-in or counter order was saved: the main window puts its dine-in bills in front.
-    void dineInBillsWanted();
 
   protected:
     // "保存订单F1" (and F1): posts the line under edit, saves the draft and acts on the outcome.
@@ -193,8 +218,23 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     // The saved order's tickets in the window's print style and copies; a reprint is marked "重打".
     // Nothing when the station prints nothing after saving (a reprint still prints).
     TicketRun* printTickets(bool reprint);
-    // After a save through the merge question the call goes on: a new cart and a new customer.
+    // Closes the window once the run has sent its tickets (at once without a run).
+    void closeAfter(TicketRun* run);
+    // After a save through the merge question the call goes on, and a window shown again and again
+    // that stays open takes the next order: a new cart and a new customer (clearForNextOrder).
     void resetForNextOrder();
+    // What a derived window clears of its own controls on every show of a window shown again and again
+    // and on every reset for the next order (table, member choice, settlement panel, ...).
+    virtual void clearForNextOrder() {}
+    // The derived window's boxes in the draft (table number, member choice, settlement).
+    virtual void completeDraft(OrderDraft& draft) const { (void)draft; }
+    // Why the saved order's tickets cannot print now (shown instead of printing); empty: they can.
+    // reprint: "打印" after the save rather than the save's own printing.
+    virtual QString printRefusal(bool reprint) const {
+        (void)reprint;
+        return QString();
+    }
+    QString printStyle() const;
     // A line typed into the cart and not posted yet goes through the cart's field rules; false when
     // the cart refused it (its message was shown and the line stays as it was).
     bool postLineUnderEdit();
@@ -204,16 +244,12 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void fitUpperHalf();
     // The window is closing after its cart was discarded (the call window finishes its call row).
     virtual void closed() {}
-    // What a window adds to the draft on top of the shared boxes (its form, table, member choice,
-    // settlement, paid and dispatched flags).
-    virtual void completeDraft(OrderDraft& draft) const { Q_UNUSED(draft); }
     // The last of the show steps, for what a window sets up beyond the shared ones.
     virtual void opened() {}
     // The totals bar has just shown a new total (totals()).
     virtual void totalsShown() {}
-    // A saved order, its panel locked: the telephone window prints and closes, or after the merge
-    // question resets for the next order of the call.
-    virtual void afterSaved(bool throughPrompt);
+    // Whether a saved order is printed at once (the dine-in window prints a bill only when it is settled).
+    virtual bool printsAfterSave() const { return true; }
     // The item list shows these entries (a category or a search); a window may show them its own way.
     virtual void fillItems(const std::vector<MenuEntry>& entries);
 
@@ -294,6 +330,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     // The bottom bar.
     QPushButton* print_ = nullptr;
     QPushButton* save_ = nullptr;
+    QCheckBox* closeAfterSaving_ = nullptr;
     QFrame* mergePanel_ = nullptr;
     QLabel* mergeText_ = nullptr;
     // The layouts a window adds its own controls to: the strip at the top, the column beside the
@@ -322,6 +359,11 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void wireFocusChain();
 
     void fillLists();
+    // A window shown again and again starts every show like this: no customer (or the one picked for
+    // it), no money taken, nothing printed.
+    void clearForShow();
+    // The "保存后关闭" choice, kept in the station's 开单后关闭.
+    void storeCloseAfterSaving();
     // The cart's header with the customer the window holds, when it is not written yet.
     void storeCart();
     // The customer kept with the cart (in its header once that is written).
@@ -348,7 +390,6 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     void addSelectedItem(QListWidgetItem* item);
     bool postEdits(const std::vector<std::pair<qint64, RowValues>>& edits);
     std::vector<std::pair<qint64, RowValues>> takePendingEdits();
-    void closeAfter(TicketRun* run);
     OrderSaveSettings saveSettings() const;
     QString storeFolder() const;
 
@@ -374,6 +415,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking {
     qint64 mergeWith_ = 0;  // the stored customer the merge question is about
     std::shared_ptr<TicketOutput> ticketOutput_;
     QString storeFolder_;
+    std::optional<qint64> pickedCustomer_;
 };
 
 }  // namespace lanze

@@ -53,6 +53,11 @@ OrderWindowTraits Txiaoshou_tangshi::traitsFor() {
     t.clipboardAfterSave = false;
     t.accountPaymentStopsCollecting = false;
     t.itemMerge = ItemMerge::MergeWithoutCommission;
+    t.form = OrderForm::DineIn;
+    t.shownAgain = true;
+    t.closeAfterSavingBox = OrderWindowTraits::CloseBox::Hidden;
+    t.dineInBillsAfterSave = true;
+    t.announceSaved = true;
     t.stockInItemCaption = true;
     t.itemListMenu = false;  // the list's view follows the station's dine-in display mode
     return t;
@@ -92,7 +97,6 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
         grid->addWidget(lookupButton_, 0, 6);
     }
     codeLookup_->hide();
-    phone_->installEventFilter(this);
 
     // No order header, no customer pages: the settlement panel takes their place.
     headerBox_->hide();
@@ -146,13 +150,6 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
     connect(f2, &QShortcut::activated, this, &Txiaoshou_tangshi::settleNow);
 
     connect(member_, &QRadioButton::toggled, this, &Txiaoshou_tangshi::memberChosen);
-}
-
-void Txiaoshou_tangshi::prepareNewOrder() {
-    print_->setEnabled(false);
-    delete_->setEnabled(true);
-    cartBox_->setEnabled(true);
-    customerBox_->setEnabled(true);
 }
 
 void Txiaoshou_tangshi::memberChosen(bool member) {
@@ -267,33 +264,14 @@ void Txiaoshou_tangshi::saveDone(const OrderSaveOutcome& outcome, bool throughPr
     }
 }
 
-void Txiaoshou_tangshi::afterSaved(bool) {
-    emit dineInBillsWanted();
-    Messages::current().info(kEntered);
+bool Txiaoshou_tangshi::printsAfterSave() const {
     // An open bill is printed when it is settled, not when the table orders.
-    if (settle_) {
-        printTickets(false);
-    }
-    nextTable();
+    return settle_;
 }
 
-void Txiaoshou_tangshi::nextTable() {
-    resetForNextOrder();
-    roundOff_->setText(QStringLiteral("0"));
+void Txiaoshou_tangshi::clearForNextOrder() {
     panel_->reset();
     search_->setFocus();
-}
-
-bool Txiaoshou_tangshi::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == phone_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([this] { phoneLookup(); });
-            type_->setFocus();
-            return true;
-        }
-    }
-    return OrderWindowBase::eventFilter(watched, event);
 }
 
 }  // namespace lanze

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ui/WindowRoles.h"
 #include "orders/ui/OrderWindowBase.h"
 
 class QComboBox;
@@ -17,7 +16,7 @@ class SettlementPanel;
 // settlement panel (cash, credit bill or split) and prints it. Items are picked from an icon list, or on
 // a touch screen from large buttons of which every tap is a line of its own. After each save the cash
 // drawer opens when the station wants it, and the window is ready for the next table.
-class Txiaoshou_tangshi : public OrderWindowBase, public NewOrderPreparing {
+class Txiaoshou_tangshi : public OrderWindowBase {
     Q_OBJECT
   public:
     static inline const QString kFinish = QStringLiteral("结束点菜F1");
@@ -25,7 +24,6 @@ class Txiaoshou_tangshi : public OrderWindowBase, public NewOrderPreparing {
     static inline const QString kTable = QStringLiteral("餐台号");
     static inline const QString kNonMember = QStringLiteral("非会员");
     static inline const QString kMember = QStringLiteral("会员");
-    static inline const QString kEntered = QStringLiteral("订单录入完毕！！");
     // Touch buttons: 110 × 80, light blue, five to a row.
     static constexpr int kButtonWidth = 110;
     static constexpr int kButtonHeight = 80;
@@ -35,7 +33,6 @@ class Txiaoshou_tangshi : public OrderWindowBase, public NewOrderPreparing {
 
     static OrderWindowTraits traitsFor();
 
-    void prepareNewOrder() override;
     // "结束点菜F1" (also F1): the bill stays open, then the save.
     void saveOrder() override;
     // "立即结账F2" (also F2): the bill is settled as the panel says, then the save.
@@ -49,14 +46,13 @@ class Txiaoshou_tangshi : public OrderWindowBase, public NewOrderPreparing {
     void opened() override;
     void totalsShown() override;
     void saveDone(const OrderSaveOutcome& outcome, bool throughPrompt) override;
-    void afterSaved(bool throughPrompt) override;
+    bool printsAfterSave() const override;
+    void clearForNextOrder() override;
     void fillItems(const std::vector<MenuEntry>& entries) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void memberChosen(bool member);
     void showButtons(const std::vector<MenuEntry>& entries, bool withStock);
-    void nextTable();
 
     bool settle_ = false;  // the save under way settles the bill
     bool touchButtons_ = false;

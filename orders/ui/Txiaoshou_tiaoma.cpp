@@ -48,6 +48,12 @@ OrderWindowTraits Txiaoshou_tiaoma::traitsFor() {
     t.clipboardAfterSave = false;
     t.accountPaymentStopsCollecting = false;
     t.itemMerge = ItemMerge::MergeWithoutCommission;
+    t.form = OrderForm::Counter;
+    t.shownAgain = true;
+    t.closeAfterSavingBox = OrderWindowTraits::CloseBox::Hidden;
+    t.dineInBillsAfterSave = true;
+    t.announceSaved = true;
+    t.saveCustomerCaption = QStringLiteral("保存客户信息");
     return t;
 }
 
@@ -72,7 +78,6 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
         grid->addWidget(lookupButton_, 0, 6);
     }
     codeLookup_->hide();
-    phone_->installEventFilter(this);
     customerBox_->hide();
 
     headerBox_->hide();
@@ -121,9 +126,7 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
     connect(ok, &QPushButton::clicked, this, &Txiaoshou_tiaoma::enterCode);
     connect(itemGrid_->view(), &QTableView::doubleClicked, this, &Txiaoshou_tiaoma::addGridItem);
 
-    // The bottom bar: save-customer-only is "保存客户信息"; no print boxes.
-    keepCustomer_->setText(QStringLiteral("保存客户信息"));
-    keepCustomer_->setObjectName(QStringLiteral("保存客户信息"));
+    // The bottom bar: no print boxes.
     printStyle_->hide();
     copies_->hide();
     for (QLabel* l : bottomButtons_->parentWidget()->findChildren<QLabel*>()) {
@@ -162,13 +165,6 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
         code_->setText(code);
         enterCode();
     });
-}
-
-void Txiaoshou_tiaoma::prepareNewOrder() {
-    print_->setEnabled(false);
-    delete_->setEnabled(true);
-    cartBox_->setEnabled(true);
-    customerBox_->setEnabled(true);
 }
 
 void Txiaoshou_tiaoma::opened() {
@@ -243,16 +239,7 @@ void Txiaoshou_tiaoma::completeDraft(OrderDraft& d) const {
     d.settlement = panel_->settlement();
 }
 
-void Txiaoshou_tiaoma::afterSaved(bool) {
-    emit dineInBillsWanted();
-    Messages::current().info(kEntered);
-    printTickets(false);
-    nextOrder();
-}
-
-void Txiaoshou_tiaoma::nextOrder() {
-    resetForNextOrder();
-    roundOff_->setText(QStringLiteral("0"));
+void Txiaoshou_tiaoma::clearForNextOrder() {
     panel_->reset();
     code_->clear();
     code_->setFocus();
@@ -275,11 +262,6 @@ bool Txiaoshou_tiaoma::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == itemGrid_->view() && enter) {
             addGridItem();
-            return true;
-        }
-        if (watched == phone_ && enter) {
-            guarded([this] { phoneLookup(); });
-            type_->setFocus();
             return true;
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ui/WindowRoles.h"
 #include "orders/ui/OrderWindowBase.h"
 
 class QCheckBox;
@@ -15,7 +14,7 @@ class SettlementPanel;
 // code or barcode (typed, or scanned into whatever control takes no text) and paid at once through the
 // settlement panel. A member is optional ("会员消费"); the order is saved as dispatched unless the
 // station dispatches and "已发货状态" is unchecked.
-class Txiaoshou_tiaoma : public OrderWindowBase, public NewOrderPreparing {
+class Txiaoshou_tiaoma : public OrderWindowBase {
     Q_OBJECT
   public:
     static inline const QString kMemberPurchase = QStringLiteral("会员消费");
@@ -24,13 +23,11 @@ class Txiaoshou_tiaoma : public OrderWindowBase, public NewOrderPreparing {
     static inline const QString kCodeBox = QStringLiteral("商品编码/条形码");
     static inline const QString kItemGrid = QStringLiteral("菜品表格");
     static inline const QString kNotFound = QStringLiteral("没有找到该菜品编号或者拼音简写");
-    static inline const QString kEntered = QStringLiteral("订单录入完毕！！");
 
     explicit Txiaoshou_tiaoma(Database& db, QWidget* parent = nullptr);
 
     static OrderWindowTraits traitsFor();
 
-    void prepareNewOrder() override;
     // Enter or "确定" in the item-code box: one match goes into the cart, none is said, several stay
     // listed in the grid. The box is cleared and keeps the focus.
     void enterCode();
@@ -42,13 +39,12 @@ class Txiaoshou_tiaoma : public OrderWindowBase, public NewOrderPreparing {
     void completeDraft(OrderDraft& draft) const override;
     void opened() override;
     void totalsShown() override;
-    void afterSaved(bool throughPrompt) override;
+    void clearForNextOrder() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void filterGrid(const QString& text);
     void memberPurchase(bool on);
-    void nextOrder();
 
     QCheckBox* member_ = nullptr;
     QLineEdit* code_ = nullptr;

@@ -22,6 +22,7 @@
 #include "app/ui/Skin.h"
 #include "app/ui/WindowRegistry.h"
 #include "board/MainCommands.h"
+#include "board/OrdersChanged.h"
 #include "board/StoreChangeWatcher.h"
 #include "board/ui/BoardFilterPanel.h"
 #include "board/ui/ItemChartPage.h"
@@ -36,6 +37,8 @@
 #include "core/report/print/ReportPrinting.h"
 #include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
+#include "orders/ui/Txiaoshou.h"
+#include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settlement/ui/CollectionWindow.h"
 #include "settlement/ui/Tfahuo.h"
@@ -981,4 +984,58 @@ TEST_F(TmainWindow, SingleReprintPrintsTheCurrentOrderMarkedAndTheBoardMarksATic
     press(w.carriers(*printOne).first());
     QTRY_COMPARE(markOf(QStringLiteral("B")), QString());
     EXPECT_EQ(previews.shown.size(), 2);
+}
+
+// "订单开单F1" with the program's own windows: the delivery order window opens modally, and after its
+// order the main window shows its board from the first page; the dine-in windows ask for the dine-in
+// bills instead.
+TEST_F(TmainWindow, F1OpensTheDeliveryWindowAndItsOrderBringsTheBoardToTheFront) {
+    setting(StationOptions::kCloseAfterSavingSection, QStringLiteral("不关闭"));
+    setting(QStringLiteral("开单后打印"), QStringLiteral("不打印"));
+    qint64 item = 0;
+    {
+        Query q(db(), QStringLiteral(
+                          "insert into 菜单表 (名称,单价,当前库存) values ('炒饭',100000,10) returning id"));
+        ASSERT_TRUE(q.first());
+        item = q.integer(QStringLiteral("id"));
+    }
+    WindowRegistry real;
+    WindowRegistry::install(&real);
+    registerKnownWindows(real, db());
+    {
+        Tmain w(db(), real);
+        w.setStoreDir(store->folder());
+        w.applyRights();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* phone = w.findChild<QLineEdit*>(QStringLiteral("phoneNumber"));
+        ASSERT_NE(phone, nullptr);
+        phone->setFocus();
+        QTest::keyClick(phone, Qt::Key_F1);
+        auto* order = real.window<Txiaoshou>(QStringLiteral("Txiaoshou"));
+        ASSERT_NE(order, nullptr);
+        EXPECT_TRUE(order->isVisible());
+        EXPECT_EQ(order->windowModality(), Qt::ApplicationModal);
+        for (const QString& text : messages.texts()) {
+            EXPECT_FALSE(text.startsWith(MainCommands::kNotYetOpen)) << text.toStdString();
+        }
+
+        w.showPage(Tmain::DineInPage);
+        type(order, QStringLiteral("登记电话"), QStringLiteral("13700000010"));
+        order->findChild<QComboBox*>(QStringLiteral("工作地址"))->setEditText(QStringLiteral("东街1号"));
+        order->addItem(item);
+        click(order, QStringLiteral("保存订单F1"));
+        EXPECT_EQ(messages.last(), OrderWindowBase::kSavedNotice)
+            << messages.texts().join('\n').toStdString();
+        Query saved(db(), QStringLiteral("select count(*) as n from 产品销售开票 where 电话='13700000010'"));
+        ASSERT_TRUE(saved.first());
+        EXPECT_EQ(saved.integer(QStringLiteral("n")), 1);
+        EXPECT_EQ(w.currentPage(), Tmain::OrdersPage);
+        OrdersChanged::hub().dineInOrderEntered();
+        EXPECT_EQ(w.currentPage(), Tmain::DineInPage);
+        order->close();
+        w.close();
+    }
+    WindowRegistry::install(nullptr);
 }

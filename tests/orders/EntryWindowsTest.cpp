@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryFile>
 #include <QTest>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "board/ui/Tmain.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
+#include "core/devices/CashDrawer.h"
 #include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
 #include "orders/Cart.h"
@@ -68,6 +70,8 @@ class EntryWindowsTest : public OrderStoreTest {
             r = QString(31, QLatin1Char('1'));
         }
         signInState().station.insert(QStringLiteral("开单后打印"), QStringLiteral("不打印"));
+        // The windows stay for the next order.
+        signInState().station.insert(QStringLiteral("开单后关闭"), QStringLiteral("不关闭"));
         dish = addItem(QStringLiteral("宫保鸡丁"), "18", "1", QStringLiteral("GBJD"), 1);
         rice = addItem(QStringLiteral("米饭"), "2", "0.5", QStringLiteral("MF"), 2);
         noodles = addItem(QStringLiteral("米线"), "12", "0", QStringLiteral("MX"), 3);
@@ -113,9 +117,23 @@ TEST_P(EntryWindowsTest, DineInFinishLeavesTheTableUnpaidAndSettleTakesTheSplitP
     table->setCurrentText(QStringLiteral("5"));
     w->addItem(dish);
     w->addItem(noodles);
+    // The drawer opens after the save.
+    QTemporaryFile drawer;
+    ASSERT_TRUE(drawer.open());
+    signInState().station.insert(QStringLiteral("开启钱箱"), QStringLiteral("是"));
+    signInState().station.insert(QStringLiteral("钱箱端口"), drawer.fileName());
 
+    const QString firstCart = w->cartKey();
     click(w.get(), Txiaoshou_tangshi::kFinish);
     ASSERT_TRUE(w->saved);
+    // Saved open for table 5 (with the save of the dine-in form), and the window ready for the next table.
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票 where 餐台号='5' and 订单类型='堂食' and "
+                                       "订单状态='已发货未收款'")),
+              2);
+    EXPECT_NE(w->cartKey(), firstCart);
+    EXPECT_TRUE(lines(w.get()).empty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(drawer.readAll(), CashDrawer::pulseCommand());
     EXPECT_EQ(w->saved->form, OrderForm::DineIn);
     EXPECT_EQ(w->saved->tableNumber, QStringLiteral("5"));
     EXPECT_FALSE(w->saved->member);
@@ -139,6 +157,9 @@ TEST_P(EntryWindowsTest, DineInFinishLeavesTheTableUnpaidAndSettleTakesTheSplitP
     EXPECT_EQ(w->saved->settlement.voucherText, QStringLiteral("30"));
     EXPECT_EQ(w->saved->settlement.storedValueText, QStringLiteral("0"));
     EXPECT_EQ(w->saved->settlement.cardText, QStringLiteral("0"));
+    // 50 + 30 is not the total of 18: refused by the save, the lines stay.
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("联合结账"))) << messages.last().toStdString();
+    EXPECT_EQ(lines(w.get()).size(), 1u);
 
     // F1 finishes from any control; Esc does not close the window.
     w->saved.reset();
@@ -472,7 +493,7 @@ TEST_P(EntryWindowsTest, TheMainWindowOpensBothWindowsModallyAndShowsTheDineInBi
     }
     auto* pages = main->findChild<QTabWidget*>(QStringLiteral("boardPages"));
     EXPECT_FALSE(pages->isTabVisible(Tmain::DineInPage));
-    emit counter->dineInBillsWanted();
+    main->showDineInBills();  // what a saved dine-in or counter order brings about
     EXPECT_TRUE(pages->isTabVisible(Tmain::DineInPage));
     EXPECT_EQ(pages->currentIndex(), int(Tmain::DineInPage));
     dineIn->hide();
