@@ -194,7 +194,7 @@ bool Cart::onMenu(const QString& name) const {
     return q.integer(QStringLiteral("n")) > 0;
 }
 
-std::optional<qint64> Cart::addItem(qint64 menuId) {
+std::optional<qint64> Cart::addItem(qint64 menuId, ItemMerge merge) {
     const auto item = menuItem(db_, menuId);
     if (!item) {
         return std::nullopt;
@@ -212,11 +212,11 @@ std::optional<qint64> Cart::addItem(qint64 menuId) {
         plain.bindText(QStringLiteral("新老"), scope_.newLineOrigin);
     }
     qint64 id = 0;
-    if (plain.first() && !scope_.locked(lineFrom(plain, scope_))) {
+    if (merge != ItemMerge::Append && plain.first() && !scope_.locked(lineFrom(plain, scope_))) {
         CartLine l = lineFrom(plain, scope_);
         l.quantity += 1;
         l.amount += item->price;
-        l.commission = item->commission.toDouble() * double(l.quantity);
+        l.commission = merge == ItemMerge::Merge ? item->commission.toDouble() * double(l.quantity) : 0.0;
         write(l);
         id = l.id;
     } else {

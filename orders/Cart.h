@@ -56,6 +56,12 @@ struct CartScope {
     bool locked(const CartLine& line) const { return storedLinesLocked && line.origin == kStoredLine; }
 };
 
+// What adding an item does when the cart already holds a plain line of it: the telephone and delivery
+// windows merge and price the commission by the quantity; the counter and the dine-in icon list merge
+// but take the merged line's commission away (a repeat sale earns none); the dine-in touch buttons
+// always start a line of their own, one tap one line.
+enum class ItemMerge { Merge, MergeWithoutCommission, Append };
+
 // How a combined dish ("拼菜") is priced: the station setting 双拼价格
 // (StationOptions::combinedDishAtHigherPrice).
 enum class CombinedPrice { Mean, Higher };
@@ -88,10 +94,11 @@ class Cart {
     std::optional<CartLine> line(qint64 id) const;
 
     // Adds one of the menu item (菜单表.id): into the plain line of the same item when there is one
-    // (quantity + 1, amount + the menu's current price), else as a new line. Lines with a taste, and
-    // lines of a return (a negative quantity), are never merged. Returns the line's id, or nothing when
-    // the item is gone from the menu.
-    std::optional<qint64> addItem(qint64 menuId);
+    // (quantity + 1, amount + the menu's current price, commission by the merge rule), else as a new
+    // line (quantity 1, the item's commission). Lines with a taste, and lines of a return (a negative
+    // quantity), are never merged; ItemMerge::Append merges nothing. Returns the line's id, or nothing
+    // when the item is gone from the menu.
+    std::optional<qint64> addItem(qint64 menuId, ItemMerge merge = ItemMerge::Merge);
 
     // The quantity and price cells as typed. Empty counts as 0; text that is no number is refused.
     QString setQuantity(qint64 lineId, const QString& text);

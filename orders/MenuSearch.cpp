@@ -4,6 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/Query.h"
+#include "core/text/ReceiptWrap.h"
 
 namespace lanze {
 
@@ -24,6 +25,22 @@ std::vector<MenuEntry> entries(Query& q) {
 
 QString MenuEntry::caption() const {
     return name + QLatin1Char('-') + price.toPlainString() + QStringLiteral("元");
+}
+
+QString MenuEntry::stockCaption() const {
+    return name + QStringLiteral("价:") + price.toPlainString() + QStringLiteral("元,库:") +
+           QString::number(stock, 'g', 12);
+}
+
+QString MenuEntry::buttonCaption(bool withStock) const {
+    // The wrapped name's breaks are carriage returns, as the receipt printer wants them; a button
+    // breaks its caption at line feeds.
+    QString c = ReceiptWrap::wrap(10, name).replace(ReceiptWrap::kLineBreak, QLatin1Char('\n')) +
+                QStringLiteral("\n单价：") + price.toPlainString() + QStringLiteral("元");
+    if (withStock) {
+        c += QStringLiteral("\n数量：") + QString::number(stock, 'g', 12);
+    }
+    return c;
 }
 
 std::vector<MenuEntry> MenuSearch::search(Database& db, const QString& text) {
@@ -57,6 +74,34 @@ QStringList MenuSearch::categories(Database& db) {
         out << q.text(QStringLiteral("种类"));
     }
     return out;
+}
+
+std::vector<MenuEntry> MenuSearch::all(Database& db) {
+    Query q(db, kColumns + QStringLiteral(" order by 排序编号"));
+    return entries(q);
+}
+
+Query MenuSearch::codeGrid(Database& db, const QString& text) {
+    if (text.isEmpty()) {
+        return Query(db, QStringLiteral("select * from 菜单表 order by 编号,名称"));
+    }
+    Query q(db, QStringLiteral("select * from 菜单表 where 编号 like :编号 or 拼音 like :拼音 or 名称 like "
+                               ":名称 order by 编号,名称"));
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    q.bindText(QStringLiteral("编号"), pattern)
+        .bindText(QStringLiteral("拼音"), pattern)
+        .bindText(QStringLiteral("名称"), pattern);
+    return q;
+}
+
+std::vector<MenuEntry> MenuSearch::byCode(Database& db, const QString& text) {
+    Query q(db, kColumns + QStringLiteral(" where 编号 like :编号 or 拼音 like :拼音 or 名称 like :名称 "
+                                          "order by 编号,名称"));
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    q.bindText(QStringLiteral("编号"), pattern)
+        .bindText(QStringLiteral("拼音"), pattern)
+        .bindText(QStringLiteral("名称"), pattern);
+    return entries(q);
 }
 
 }  // namespace lanze

@@ -9,6 +9,7 @@
 namespace lanze {
 
 class Database;
+class Query;
 
 // One entry of an order window's item list.
 struct MenuEntry {
@@ -20,6 +21,11 @@ struct MenuEntry {
 
     // "名称-单价元", the entry's caption.
     QString caption() const;
+    // The dine-in icon list: "名称价:单价元,库:当前库存".
+    QString stockCaption() const;
+    // A touch button: the name broken into lines of 10 bytes, then "单价：" + price + "元", and the
+    // stock as "数量：" + 当前库存 when withStock (the buttons made when the window is shown).
+    QString buttonCaption(bool withStock) const;
 };
 
 // The item list of the order windows: the search box (pinyin initials, item code or name, any part of
@@ -34,6 +40,14 @@ class MenuSearch {
     static std::vector<MenuEntry> category(Database& db, const QString& category);
     // "全部" followed by the categories in display order.
     static QStringList categories(Database& db);
+    // The dine-in touch buttons when the window is shown: every item in display order.
+    static std::vector<MenuEntry> all(Database& db);
+
+    // The counter's item grid: every item by code and name, or those whose code, initials or name
+    // hold the text typed into the item-code box.
+    static Query codeGrid(Database& db, const QString& text = QString());
+    // The items the item-code box finds, in the grid's order.
+    static std::vector<MenuEntry> byCode(Database& db, const QString& text);
 };
 
 }  // namespace lanze

@@ -144,6 +144,10 @@ QString StationOptions::iconViewWord(bool icons) {
     return icons ? QStringLiteral("大图标") : QStringLiteral("列表");
 }
 
+bool StationOptions::dineInIcons() const {
+    return text(QStringLiteral("堂食显示模式")) == QStringLiteral("图标");
+}
+
 bool StationOptions::closeAfterSaving() const {
     return text(kCloseAfterSavingSection) == QStringLiteral("关闭");
 }

@@ -93,6 +93,9 @@ class StationOptions {
     bool itemIcons() const;
     static QString iconViewWord(bool icons);
     static inline const QString kIconViewSection = QStringLiteral("图标显示");
+    // The dine-in window's items (堂食显示模式): the icon list ("图标", the default) or, for any other
+    // word, large buttons for a touch screen.
+    bool dineInIcons() const;
     // 开单后关闭 "关闭": an order window shown again and again closes after a save (its "保存后关闭" box);
     // closeAfterSavingWord is what the box stores back on every save.
     bool closeAfterSaving() const;

@@ -34,6 +34,10 @@ std::optional<Money> MoneyInput::read(const QString& label, const QString& text,
     return parsed;
 }
 
+QString MoneyInput::typedPattern() {
+    return QStringLiteral("[0-9]*(\\.[0-9]{0,2})?");
+}
+
 std::optional<double> MoneyInput::readDiscount(const QString& text, QString* why) {
     const QString label = QStringLiteral("打折");
     const QString t = text.trimmed();

@@ -32,6 +32,8 @@
 #include "orders/ui/TFyouhui_shiduan.h"
 #include "orders/ui/Tfkouwei_shezhi.h"
 #include "orders/ui/Txiaoshou.h"
+#include "orders/ui/Txiaoshou_tangshi.h"
+#include "orders/ui/Txiaoshou_tiaoma.h"
 #include "purchasing/ui/TFcaigou_jinhuo.h"
 #include "purchasing/ui/TFcaigou_tuihuo.h"
 #include "purchasing/ui/TFchengpin_ruku.h"
@@ -89,6 +91,11 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     // The delivery order window: one for the run, opened by "销售开单", "订单开单F1" and the customer
     // list's "直接开单".
     windows.add(QStringLiteral("Txiaoshou"), [&db](QWidget* parent) { return new Txiaoshou(db, parent); });
+    // The dine-in and counter windows, made once and shown again for every order.
+    windows.add(QStringLiteral("Txiaoshou_tangshi"),
+                [&db](QWidget* parent) { return new Txiaoshou_tangshi(db, parent); });
+    windows.add(QStringLiteral("Txiaoshou_tiaoma"),
+                [&db](QWidget* parent) { return new Txiaoshou_tiaoma(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_list"),
                 [&db](QWidget* parent) { return new Tcaozuoyuan_list(db, parent); });
     windows.add(QStringLiteral("Tcaozuoyuan_add"),

@@ -875,6 +875,7 @@ void Tmain::returnToBoard() {
 
 void Tmain::showDineInBills() {
     shuaxinmain();
+    pages_->setTabVisible(DineInPage, true);  // the page stays hidden until a dine-in order is taken
     showPage(DineInPage);
 }
 

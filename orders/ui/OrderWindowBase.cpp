@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/SignInState.h"
 #include "app/TDM.h"
@@ -151,6 +152,7 @@ void OrderWindowBase::build() {
 
     // The caller strip: the number the operator is speaking with, large, and what must not be missed.
     auto* strip = new QHBoxLayout;
+    strip_ = strip;
     callerBox_ = new PhoneBox(this);
     callerBox_->setObjectName(QStringLiteral("来电号码"));
     callerBox_->setStyleSheet(QStringLiteral(
@@ -189,9 +191,11 @@ void OrderWindowBase::build() {
     // always in sight, over the customer's pages.
     // The upper half is as tall as the panel needs; the cart gets the rest of the screen.
     auto* halves = new QSplitter(Qt::Vertical, this);
+    halves_ = halves;
     halves->setObjectName(QStringLiteral("上下分隔"));
     halves->setChildrenCollapsible(false);
     auto* upperHalf = new QWidget(halves);
+    upperHalf_ = upperHalf;
     auto* upper = new QHBoxLayout(upperHalf);
     upper->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
@@ -400,8 +404,10 @@ QWidget* OrderWindowBase::buildHeader() {
 QWidget* OrderWindowBase::buildPages() {
     auto* column = new QWidget(this);
     auto* v = new QVBoxLayout(column);
+    sideColumn_ = v;
     v->setContentsMargins(0, 0, 0, 0);
     auto* glance = new QGroupBox(kGlancePage, column);
+    glanceBox_ = glance;
     glance->setObjectName(kGlancePage);
     auto* gl = new QHBoxLayout(glance);
     glanceText_ = new QLabel(glance);
@@ -489,6 +495,7 @@ QWidget* OrderWindowBase::buildItems() {
     box->setObjectName(QStringLiteral("菜品"));
     itemsBox_ = box;
     auto* v = new QVBoxLayout(box);
+    itemsLayout_ = v;
     search_ = lineBox(box, QStringLiteral("菜品搜索"));
     search_->setPlaceholderText(MenuSearch::kSearchHint);
     search_->setClearButtonEnabled(true);
@@ -525,6 +532,9 @@ QWidget* OrderWindowBase::buildItems() {
         }
     });
     connect(items_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!traits_.itemListMenu) {
+            return;
+        }
         QMenu menu(this);
         menu.addAction(QStringLiteral("大图标显示"), this, [this] { chooseItemView(true); });
         menu.addAction(QStringLiteral("列表显示"), this, [this] { chooseItemView(false); });
@@ -570,7 +580,7 @@ QWidget* OrderWindowBase::buildCart() {
     bar->addWidget(total_);
     bar->addStretch(1);
     delete_ = button(box, QStringLiteral("删除"));
-    free_ = button(box, Cart::kFree, QStringLiteral("免费按钮"));
+    free_ = button(box, traits_.giftCaptions ? kGift : Cart::kFree, QStringLiteral("免费按钮"));
     tastes_ = button(box, QStringLiteral("编辑多种口味"));
     reorder_ = button(box, traits_.reorderCaption);
     reorder_->setVisible(traits_.orderAgain);
@@ -625,11 +635,16 @@ QWidget* OrderWindowBase::buildBottomBar() {
     auto* rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     auto* h = new QHBoxLayout;
+    bottomButtons_ = h;
     auto* keep = button(bar, traits_.saveCustomerCaption);
     auto* previous = button(bar, QStringLiteral("上个客户资料"));
     previous->setVisible(traits_.previousCustomer);
     auto* reset = button(bar, QStringLiteral("重置为新客户"));
     auto* copy = button(bar, QStringLiteral("复制到剪贴板"));
+    keepCustomer_ = keep;
+    previousCustomer_ = previous;
+    resetCustomer_ = reset;
+    copy_ = copy;
     printStyle_ = dropDown(bar, QStringLiteral("打印样式"), false);
     printStyle_->addItems(
         {QStringLiteral("普通样式"), QStringLiteral("反馈三联单"), QStringLiteral("自定义报表")});
@@ -692,6 +707,13 @@ QWidget* OrderWindowBase::buildBottomBar() {
     connect(mergeNew, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::NewCustomer); });
     connect(mergeLater, &QPushButton::clicked, this, [this] { answerMerge(MergeAnswer::Leave); });
     return bar;
+}
+
+void OrderWindowBase::fitUpperHalf() {
+    // Hidden panels take no room: the cart gets what they leave.
+    // The side column yields its height to the panel in the layout, so it is asked on its own.
+    const int upper = std::max(upperHalf_->layout()->sizeHint().height(), sideColumn_->sizeHint().height());
+    halves_->setSizes({upper, 1000});
 }
 
 void OrderWindowBase::wireFocusChain() {
@@ -807,6 +829,7 @@ void OrderWindowBase::initialise() {
     }
     refreshCart();
     search_->setFocus();
+    opened();
 }
 
 void OrderWindowBase::clearForShow() {
@@ -973,10 +996,13 @@ void OrderWindowBase::askCustomerList() {
 void OrderWindowBase::phoneLookup() {
     // The call window looks up the caller's number; the others the phone box of their panel.
     const QString typed = traits_.callerBox ? callerBox_->text() : phone_->text();
-    const PanelLookup found = CallerPanel::byPhone(db_, typed, signInState().areaCode, opening_.periodRate);
+    PanelLookup found = CallerPanel::byPhone(db_, typed, signInState().areaCode, opening_.periodRate);
     if (found.askCustomerList) {
         askCustomerList();
         return;
+    }
+    if (found.customer && !traits_.lowerRateOnLookup) {
+        found.discount = found.customer->typeRate.value_or(10);
     }
     showLookup(found, true, true);
 }
@@ -1208,7 +1234,7 @@ void OrderWindowBase::loadPreviousCustomer() {
 }
 
 void OrderWindowBase::resetToNewCustomer() {
-    clearCustomer(traits_.resetKeepsPhone, true);
+    clearCustomer(traits_.resetKeepsPhone, traits_.resetKeepsAddress);
 }
 
 void OrderWindowBase::takeCustomer(const QString& mode, const PickedCustomer& customer) {
@@ -1297,6 +1323,9 @@ void OrderWindowBase::saveCustomer() {
 }
 
 void OrderWindowBase::paymentChanged(const QString& method) {
+    if (!traits_.accountPaymentStopsCollecting) {
+        return;
+    }
     // Paying from the account is collected by the order itself: "直接收款" does not apply.
     if (method == kAccountPayment) {
         collectNow_->setChecked(false);
@@ -1320,7 +1349,7 @@ void OrderWindowBase::setDiscount(double rate) {
 void OrderWindowBase::fillItems(const std::vector<MenuEntry>& entries) {
     items_->clear();
     for (const MenuEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.caption(), items_);
+        auto* item = new QListWidgetItem(traits_.stockInItemCaption ? e.stockCaption() : e.caption(), items_);
         item->setData(Qt::UserRole, e.id);
         item->setToolTip(QStringLiteral("%1元  库存 %2").arg(e.price.toString(), quantityText(e.stock)));
     }
@@ -1452,6 +1481,7 @@ void OrderWindowBase::recomputeTotals() {
         total_->setText(totals_.shown);
         total_->setToolTip(QString());
         total_->setStyleSheet(kTotalStyle);
+        totalsShown();
     } else {
         // A figure being typed is no number yet: the total says so without a box.
         total_->setText(totals_.refusal);
@@ -1514,12 +1544,17 @@ void OrderWindowBase::updateFreeCaption() {
     if (id) {
         guarded([&] { line = cart().line(id); });
     }
-    free_->setText(line ? Cart::freeCaption(*line) : Cart::kFree);
+    const QString caption = line ? Cart::freeCaption(*line) : Cart::kFree;
+    if (traits_.giftCaptions) {
+        free_->setText(caption == Cart::kFree ? kGift : kNoGift);
+    } else {
+        free_->setText(caption);
+    }
 }
 
-void OrderWindowBase::addItem(qint64 menuId) {
+void OrderWindowBase::addItem(qint64 menuId, std::optional<ItemMerge> merge) {
     guarded([&] {
-        const std::optional<qint64> line = cart().addItem(menuId);
+        const std::optional<qint64> line = cart().addItem(menuId, merge.value_or(traits_.itemMerge));
         if (!line) {
             Messages::current().warning(Cart::kNoSuchItem);
             return;
@@ -1834,7 +1869,7 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     // Only an order that was written counts as one for the call history.
     orderResult_ = kOrdered;
     orderNumber_ = outcome.orderNumber;
-    if (!outcome.clipboard.isEmpty()) {
+    if (traits_.clipboardAfterSave && !outcome.clipboard.isEmpty()) {
         QGuiApplication::clipboard()->setText(outcome.clipboard);
     }
     loadingPanel_ = true;
@@ -1857,7 +1892,7 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
         Messages::current().info(kSavedNotice);
     }
     // The order is saved whatever happens to its tickets: the print routine records what did not print.
-    TicketRun* run = printTickets(false);
+    TicketRun* run = printsAfterSave() ? printTickets(false) : nullptr;
     if (traits_.shownAgain) {
         // The window stays for the next order unless the operator wants it closed.
         if (closesAfterSaving()) {

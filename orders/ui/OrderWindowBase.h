@@ -27,6 +27,8 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,6 +36,7 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 
 namespace lanze {
@@ -65,6 +68,7 @@ struct OrderWindowTraits {
     bool severalCustomersPage = true;       // only the call window lists several customers of one number
     bool clearOnNoMatch = true;             // a lookup finding nobody makes a new customer; else keeps all
     bool resetKeepsPhone = true;            // "重置为新客户" keeps the phone
+    bool resetKeepsAddress = true;          // "重置为新客户" keeps the address
     bool doubleClickDecrements = true;      // the cart's double click lowers the quantity by one
     bool roundOffDashRule = true;           // an empty or "-" round-off counts 0; else only empty does
     bool emptyRoundOffBecomesZero = false;  // the window itself writes "0" into an empty round-off box
@@ -72,6 +76,12 @@ struct OrderWindowTraits {
     bool previousCustomer = true;           // "上个客户资料"
     bool orderAgain = true;                 // "按上次订单记录开启订单" and "再来一单"
     bool combine = true;                    // "拼菜"
+    bool giftCaptions = false;       // the free button reads "赠菜" / "不赠" for "免费" / "不免"
+    bool clipboardAfterSave = true;  // a saved order's summary goes to the clipboard silently
+    bool accountPaymentStopsCollecting = true;  // "帐户支付" unchecks and disables "直接收款"
+    ItemMerge itemMerge = ItemMerge::Merge;     // what adding an item already in the cart does
+    bool stockInItemCaption = false;  // the item list's entries also say the price and current stock
+    bool itemListMenu = true;         // the item list's pop-up (its view, 拼菜)
     // A window created once and shown again and again (delivery, dine-in, counter): every show takes a
     // new cart and clears the panel (clearForNextOrder); closing discards the cart and hides the window.
     bool shownAgain = false;
@@ -108,6 +118,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     static inline const QString kCash = QStringLiteral("现金");
     static inline const QString kCredit = QStringLiteral("签单");
     static inline const QString kCollectNow = QStringLiteral("直接收款");
+    static inline const QString kGift = QStringLiteral("赠菜");
+    static inline const QString kNoGift = QStringLiteral("不赠");
     static inline const QString kPreviousOrderPage = QStringLiteral("该客户前次点单记录");
     static inline const QString kSeveralPage = QStringLiteral("一个电话对应多个用户");
     static inline const QString kHistoryPage = QStringLiteral("历史信息");
@@ -152,6 +164,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     virtual CartScope cartScope() const { return CartScope::sales(cartKey_); }
 
     // The customer panel's lookups, as their buttons run them.
+    // By the caller box in the call window, by the phone box in the others.
     void phoneLookup();
     void manualCodeLookup();
     void loadPreviousCustomer();
@@ -166,7 +179,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
 
     // The cart's commands as the buttons, the item list and the grid run them. Each refreshes the grid
     // and the totals; a refusal is said through Messages and the line stays as it was.
-    void addItem(qint64 menuId);
+    // merge: what adding does to a line of the item already in the cart; the window's rule by default.
+    void addItem(qint64 menuId, std::optional<ItemMerge> merge = std::nullopt);
     void combineInto(qint64 menuId);
     bool editLine(qint64 lineId, const QString& field, const QString& text);
     void editTastes();
@@ -237,6 +251,8 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     bool postLineUnderEdit();
     // The customer panel, the order header, the item list and the cart, with the customer buttons.
     void setOrderAreasEnabled(bool on);
+    // The upper half (customer panel, header, side column) as tall as what it shows now.
+    void fitUpperHalf();
     // The window is closing after its cart was discarded (the call window finishes its call row).
     virtual void closed() {}
     // The totals bar's figures for the discount and round-off as typed (every window: from its lines).
@@ -250,6 +266,14 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     DataGrid* cartGrid() const { return cartGrid_; }
     QPushButton* printButton() const { return print_; }
     void refreshLines() { refreshCart(); }
+    // The last of the show steps, for what a window sets up beyond the shared ones.
+    virtual void opened() {}
+    // The totals bar has just shown a new total (totals()).
+    virtual void totalsShown() {}
+    // Whether a saved order is printed at once (the dine-in window prints a bill only when it is settled).
+    virtual bool printsAfterSave() const { return true; }
+    // The item list shows these entries (a category or a search); a window may show them its own way.
+    virtual void fillItems(const std::vector<MenuEntry>& entries);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -261,76 +285,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     QString orderNumber_;  // the last order saved here
     QString recordingFile_;
 
-  private:
-    void build();
-    QWidget* buildCustomerPanel();
-    QWidget* buildHeader();
-    QWidget* buildPages();
-    QWidget* buildItems();
-    QWidget* buildCart();
-    QWidget* buildBottomBar();
-    void wireFocusChain();
-
-    void fillLists();
-    // A window shown again and again starts every show like this: no customer (or the one picked for
-    // it), no money taken, nothing printed.
-    void clearForShow();
-    // The "保存后关闭" choice, kept in the station's 开单后关闭.
-    void storeCloseAfterSaving();
-    // The cart's header with the customer the window holds, when it is not written yet.
-    void storeCart();
-    // The customer kept with the cart (in its header once that is written).
-    void keepCustomerWithCart(const QString& customerId);
-    void clearCustomer(bool keepPhone, bool keepAddress);
-    void showLookup(const PanelLookup& lookup, bool creditCircle, bool switchPage);
-    void loadCustomer(const PickedCustomer& c, double discount, bool creditCircle);
-    void showCredit(const QString& level);
-    void showBlacklist(bool on);
-    void showGlance();
-    void showPreviousOrder(const QString& orderNumber);
-    void showMatches(const std::vector<CustomerMatch>& matches);
-    void showHistory();
-    void addressEdited(const QString& text);
-    void regionPicked(const QString& region);
-    void paymentChanged(const QString& method);
-    void updateDeliveryTime();
-    void refreshCart();
-    void updateFreeCaption();
-    void askCustomerList();
-    PanelCustomer panelValues() const;
-    AddressChange addressChoice() const;
-    void setDiscount(double rate);
-    void addSelectedItem(QListWidgetItem* item);
-    bool postEdits(const std::vector<std::pair<qint64, RowValues>>& edits);
-    std::vector<std::pair<qint64, RowValues>> takePendingEdits();
-    OrderSaveSettings saveSettings() const;
-    QString storeFolder() const;
-    void fillItems(const std::vector<MenuEntry>& entries);
-
-    OrderWindowTraits traits_;
-    QString adoptKey_;
-    QString openerCaption_;
-    QString callerNumber_;
-    QString cartKey_;
-    QString cartFailure_;      // why the cart could not be opened, repeated by every cart command
-    bool cartStored_ = false;  // the header of cartKey_ is in 购物车表头
-    QString cartCustomer_ = CartStore::kNoCustomer;  // what the header gets when it is written
-    bool initialised_ = false;
-    OrderOpening opening_;
-    OrderRights rights_;
-    std::optional<PickedCustomer> loaded_;
-    std::vector<CustomerMatch> matches_;
-    QStringList addresses_;
-    QSet<qint64> goneLines_;
-    CartTotals totals_;
-    QDateTime callTime_;
-    QTimer blink_;
-    bool loadingPanel_ = false;
-    qint64 mergeWith_ = 0;  // the stored customer the merge question is about
-    std::shared_ptr<TicketOutput> ticketOutput_;
-    QString storeFolder_;
-    std::optional<qint64> pickedCustomer_;
-
+    // The window's controls, for the windows that add to them, hide them or move them.
     // The caller strip.
     PhoneBox* callerBox_ = nullptr;
     QPushButton* lookupButton_ = nullptr;
@@ -401,6 +356,89 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     QCheckBox* closeAfterSaving_ = nullptr;
     QFrame* mergePanel_ = nullptr;
     QLabel* mergeText_ = nullptr;
+    // The layouts a window adds its own controls to: the strip at the top, the column beside the
+    // customer panel (the caller at a glance and the customer's pages), the item box and the bottom
+    // bar's row of buttons.
+    QHBoxLayout* strip_ = nullptr;
+    QVBoxLayout* sideColumn_ = nullptr;
+    QWidget* glanceBox_ = nullptr;
+    QVBoxLayout* itemsLayout_ = nullptr;
+    QHBoxLayout* bottomButtons_ = nullptr;
+    QSplitter* halves_ = nullptr;
+    QWidget* upperHalf_ = nullptr;
+    QPushButton* keepCustomer_ = nullptr;
+    QPushButton* previousCustomer_ = nullptr;
+    QPushButton* resetCustomer_ = nullptr;
+    QPushButton* copy_ = nullptr;
+
+  private:
+    void build();
+    QWidget* buildCustomerPanel();
+    QWidget* buildHeader();
+    QWidget* buildPages();
+    QWidget* buildItems();
+    QWidget* buildCart();
+    QWidget* buildBottomBar();
+    void wireFocusChain();
+
+    void fillLists();
+    // A window shown again and again starts every show like this: no customer (or the one picked for
+    // it), no money taken, nothing printed.
+    void clearForShow();
+    // The "保存后关闭" choice, kept in the station's 开单后关闭.
+    void storeCloseAfterSaving();
+    // The cart's header with the customer the window holds, when it is not written yet.
+    void storeCart();
+    // The customer kept with the cart (in its header once that is written).
+    void keepCustomerWithCart(const QString& customerId);
+    void clearCustomer(bool keepPhone, bool keepAddress);
+    void showLookup(const PanelLookup& lookup, bool creditCircle, bool switchPage);
+    void loadCustomer(const PickedCustomer& c, double discount, bool creditCircle);
+    void showCredit(const QString& level);
+    void showBlacklist(bool on);
+    void showGlance();
+    void showPreviousOrder(const QString& orderNumber);
+    void showMatches(const std::vector<CustomerMatch>& matches);
+    void showHistory();
+    void addressEdited(const QString& text);
+    void regionPicked(const QString& region);
+    void paymentChanged(const QString& method);
+    void updateDeliveryTime();
+    void refreshCart();
+    void updateFreeCaption();
+    void askCustomerList();
+    PanelCustomer panelValues() const;
+    AddressChange addressChoice() const;
+    void setDiscount(double rate);
+    void addSelectedItem(QListWidgetItem* item);
+    bool postEdits(const std::vector<std::pair<qint64, RowValues>>& edits);
+    std::vector<std::pair<qint64, RowValues>> takePendingEdits();
+    OrderSaveSettings saveSettings() const;
+    QString storeFolder() const;
+
+    OrderWindowTraits traits_;
+    QString adoptKey_;
+    QString openerCaption_;
+    QString callerNumber_;
+    QString cartKey_;
+    QString cartFailure_;      // why the cart could not be opened, repeated by every cart command
+    bool cartStored_ = false;  // the header of cartKey_ is in 购物车表头
+    QString cartCustomer_ = CartStore::kNoCustomer;  // what the header gets when it is written
+    bool initialised_ = false;
+    OrderOpening opening_;
+    OrderRights rights_;
+    std::optional<PickedCustomer> loaded_;
+    std::vector<CustomerMatch> matches_;
+    QStringList addresses_;
+    QSet<qint64> goneLines_;
+    CartTotals totals_;
+    QDateTime callTime_;
+    QTimer blink_;
+    bool loadingPanel_ = false;
+    qint64 mergeWith_ = 0;  // the stored customer the merge question is about
+    std::shared_ptr<TicketOutput> ticketOutput_;
+    QString storeFolder_;
+    std::optional<qint64> pickedCustomer_;
 };
 
 }  // namespace lanze

@@ -78,6 +78,31 @@ TEST_P(CartTest, TheSameItemAddsUpOnOnePlainLineUntilItHasATaste) {
     EXPECT_FALSE(c.addItem(999999)) << "an item gone from the menu adds nothing";
 }
 
+TEST_P(CartTest, ARepeatSaleEarnsNoCommissionAndATouchButtonAlwaysStartsALine) {
+    Cart c = cart();
+    const qint64 id = *c.addItem(fish, ItemMerge::MergeWithoutCommission);
+    EXPECT_DOUBLE_EQ(only().commission, 1.5);
+    EXPECT_EQ(c.addItem(fish, ItemMerge::MergeWithoutCommission), id);
+    CartLine l = only();
+    EXPECT_EQ(l.quantity, 2);
+    EXPECT_EQ(l.amount, yuan("24"));
+    EXPECT_DOUBLE_EQ(l.commission, 0);
+    // A quantity typed afterwards prices the commission by the field rule again.
+    c.setQuantity(id, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(only().commission, 4.5);
+
+    c.clear();
+    ASSERT_TRUE(c.addItem(duck, ItemMerge::Append));
+    ASSERT_TRUE(c.addItem(duck, ItemMerge::Append));
+    std::vector<CartLine> lines = c.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const CartLine& line : lines) {
+        EXPECT_EQ(line.quantity, 1);
+        EXPECT_EQ(line.amount, yuan("16"));
+        EXPECT_DOUBLE_EQ(line.commission, 2);
+    }
+}
+
 TEST_P(CartTest, FieldRulesAndRefusedTextLeaveTheLineAsItWas) {
     Cart c = cart();
     const qint64 id = *c.addItem(fish);

@@ -1,0 +1,93 @@
+#include "orders/ui/ScannerInput.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace lanze {
+
+namespace {
+// A key that types a character of a code: no control or command key with it.
+bool typesCode(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers extra = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return extra == Qt::NoModifier && key->text().size() == 1 && key->text().at(0).isPrint() &&
+           !key->text().at(0).isSpace();
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+}  // namespace
+
+ScannerInput::ScannerInput(QWidget* window, std::function<bool(QWidget*)> watched)
+    : QObject(window), window_(window), watched_(std::move(watched)) {
+    gap_.setSingleShot(true);
+    gap_.setInterval(kKeyGapMs);
+    connect(&gap_, &QTimer::timeout, this, &ScannerInput::handBack);
+    qApp->installEventFilter(this);
+}
+
+ScannerInput::~ScannerInput() {
+    qApp->removeEventFilter(this);
+}
+
+bool ScannerInput::eventFilter(QObject* watched, QEvent* event) {
+    if (replaying_ || event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != window_ || !watched_(widget)) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool burst = !held_.empty() && sinceLast_.elapsed() <= kKeyGapMs;
+    if (typesCode(key)) {
+        if (!held_.empty() && !burst) {
+            handBack();  // a hand's pace: what was held goes where it was typed first
+        }
+        if (held_.empty()) {
+            target_ = widget;
+        }
+        held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(),
+                                                    key->isAutoRepeat(), key->count()));
+        code_ += key->text();
+        sinceLast_.start();
+        gap_.start();
+        return true;
+    }
+    if (isEnter(key) && burst && code_.size() >= kShortestCode) {
+        gap_.stop();
+        const QString code = code_;
+        held_.clear();
+        code_.clear();
+        emit scanned(code);
+        return true;
+    }
+    // Any other key, or Enter after typing by hand: the held keys first, then this one as it came.
+    handBack();
+    return false;
+}
+
+void ScannerInput::handBack() {
+    gap_.stop();
+    std::vector<std::unique_ptr<QKeyEvent>> held = std::move(held_);
+    held_.clear();
+    code_.clear();
+    replaying_ = true;
+    QWidget* focusBefore = QApplication::focusWidget();
+    for (const std::unique_ptr<QKeyEvent>& key : held) {
+        // The first key may have opened an editor (a cart cell) and given it the focus: the rest go
+        // there, as they would have had they not been held.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* to = focus && focus != focusBefore && focus->window() == window_ ? focus : target_.data();
+        if (!to) {
+            break;
+        }
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       key->count());
+        QCoreApplication::sendEvent(to, &copy);
+    }
+    replaying_ = false;
+}
+
+}  // namespace lanze
