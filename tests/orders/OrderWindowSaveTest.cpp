@@ -45,6 +45,9 @@ class OrderWindowSaveTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         ASSERT_TRUE(tickets.isValid());
         signInState() = SignInState{};
         for (QString& r : signInState().rights) {
@@ -57,6 +60,9 @@ class OrderWindowSaveTest : public OrderStoreTest {
         rice = addItem(QStringLiteral("米饭"), "2", "0", QStringLiteral("mf"), 2);
     }
     void TearDown() override {
+        if (IsSkipped()) {
+            return;
+        }
         EXPECT_TRUE(ticketsDone());
         opener.reset();
         signInState() = SignInState{};
