@@ -45,6 +45,9 @@ class OrderWindowSaveTest : public OrderStoreTest {
   protected:
     void SetUp() override {
         OrderStoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         ASSERT_TRUE(tickets.isValid());
         signInState() = SignInState{};
         for (QString& r : signInState().rights) {
