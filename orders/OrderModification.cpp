@@ -352,6 +352,13 @@ ModificationOutcome OrderModification::save(const OrderDraft& draft, Mode mode,
     if (mode == Mode::SettleNow && !o.dispatched) {
         return refuse(kNotDispatched);
     }
+    if (draft.customer.id.trimmed() != o.customer.id.trimmed()) {
+        // The customer row updated below is the order's: another customer's fields must not land on it.
+        return refuse(kOtherCustomer);
+    }
+    if (mode == Mode::SettleNow && draft.paymentMethod.trimmed() == OrderSave::kAccountPayment) {
+        return refuse(Payment::kAccountNotSettledAtSave);
+    }
     try {
         const std::vector<CartLine> lines = cart().lines();
         // An order saved without lines would be gone from every list with nothing to show for it.
@@ -368,9 +375,7 @@ ModificationOutcome OrderModification::save(const OrderDraft& draft, Mode mode,
         Transaction tx(db_, Transaction::Lock::Exclusive);
         const StoredLines stored = readStored(db_, o.number, true);
         if (stored.fingerprint.isEmpty()) {
-            out.kind = ModificationOutcome::Kind::Failed;
-            out.message = kGone;
-            return out;
+            return refuse(kGone);
         }
         if (stored.fingerprint != o.fingerprint) {
             return refuse(kChangedElsewhere);
@@ -513,6 +518,9 @@ ModificationOutcome OrderModification::save(const OrderDraft& draft, Mode mode,
             pc.pointsRule = settings.pointsRule;
             pc.precision = settings.totalPrecision;
             const PaymentOutcome paid = Payment::collectStored(db_, o.number, pc);
+            if (paid.kind == PaymentOutcome::Refused) {
+                return refuse(paid.message);
+            }
             if (!paid.paid()) {
                 out.kind = ModificationOutcome::Kind::Failed;
                 out.message = paid.message;

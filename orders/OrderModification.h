@@ -95,6 +95,8 @@ class OrderModification {
     static inline const QString kChangedElsewhere =
         QStringLiteral("该订单已在其他工作站修改、派工或收款，本次修改未保存，请关闭后重新打开该订单");
     static inline const QString kGone = QStringLiteral("该订单已经被删除，无法修改");
+    static inline const QString kOtherCustomer =
+        QStringLiteral("客户编号与该订单的客户不符，本次修改未保存，请关闭后重新打开该订单");
     static inline const QString kNoChange = QStringLiteral("不变化");
     static inline const QString kFree = QStringLiteral("任意");
     static inline const QString kLocked = QStringLiteral("不任意");
@@ -136,6 +138,9 @@ class OrderModification {
 
     // "修改订单" / "立即结账". The draft holds the panel and header as the window shows them (its cart
     // key is not read); addressChange is the "订餐地址发生变化：" choice. now: the moment of the save.
+    // The panel's fields are written onto the order's own customer: a draft naming another customer
+    // (kOtherCustomer) is refused, as is "立即结账" of an order paid from the account
+    // (Payment::kAccountNotSettledAtSave); a refusal writes nothing.
     ModificationOutcome save(const OrderDraft& draft, Mode mode, const ModificationSettings& settings,
                              const QDateTime& now = QDateTime::currentDateTime());
 

@@ -101,7 +101,8 @@ VariableMap TicketPlan::lineVariables(std::size_t i) const {
     v.set(QStringLiteral("菜品"), line.item);
     v.set(QStringLiteral("口味"), line.taste);
     v.set(QStringLiteral("订餐时间"), r_.now.toString(kDate + QLatin1Char(' ') + kTime));
-    v.set(QStringLiteral("类型"), line.quantity < 0 ? QStringLiteral("退菜") : QStringLiteral("点菜"));
+    v.set(QStringLiteral("类型"),
+          r_.returnsMarked && line.quantity < 0 ? QStringLiteral("退菜") : QStringLiteral("点菜"));
     v.set(QStringLiteral("该账单所有菜品总数"), StoredOrder::quantityText(order_.quantity()));
     v.set(QStringLiteral("该账单该菜品总数"), StoredOrder::quantityText(order_.quantityOf(line.item)));
     v.set(kReprint, r_.reprint ? kReprint : QString());

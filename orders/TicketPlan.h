@@ -65,6 +65,9 @@ class TicketPlan {
         QDateTime now;
         // The lines that get a one-per-line kitchen ticket; every line when not set.
         std::optional<std::vector<bool>> kitchenLines;
+        // A modified order's tickets: a line with a negative quantity gives dishes back and its
+        // one-per-line kitchen ticket says so. Every other print calls each line an order ("点菜").
+        bool returnsMarked = false;
     };
 
     TicketPlan(StoredOrder order, Request request);
@@ -81,8 +84,8 @@ class TicketPlan {
     // 抹零金额, 前次积分, 客户类型, 手工编码, 账户余额), which a kitchen or dispatch slip does not show;
     // a reprint from the board gives them all the receipt's answers.
     VariableMap followTicketVariables() const;
-    // The one-per-line kitchen template's variables for line i: "类型" is "退菜" for a line that gives
-    // dishes back (a negative quantity), "点菜" otherwise.
+    // The one-per-line kitchen template's variables for line i: "类型" is "点菜", or "退菜" for a line
+    // that gives dishes back (a negative quantity) when the request marks returns.
     VariableMap lineVariables(std::size_t i) const;
     // The data band: the order's lines.
     ReportRows rows() const;

@@ -16,6 +16,8 @@ const QString Payment::kNotDispatched = QStringLiteral("没有发货，不能收
 const QString Payment::kPaidElsewhere = QStringLiteral("该订单已经在其他工作站收款，不能再收款了");
 const QString Payment::kDeletedElsewhere = QStringLiteral("该订单已经被删除，不能收款");
 const QString Payment::kFailed = QStringLiteral("收款失败");
+const QString Payment::kAccountNotSettledAtSave =
+    QStringLiteral("收款方式为帐户支付的订单不能立即结账，请保存修改后在收款窗口收款");
 
 QString Payment::changedQuestion(Money due) {
     return QStringLiteral("该订单已在其他工作站修改，应付金额现为%1元，是否按新金额收款？")
@@ -107,6 +109,11 @@ PaymentOutcome collectLocked(Database& db, const PaymentRequest& r, const Paymen
     if (due < Money()) {
         // A write-off above the amount would credit the customer a negative purchase.
         return outcome(PaymentOutcome::Refused, Payment::kNegativeDue);
+    }
+    if (settledAtSave && s.payKind == QStringLiteral("帐户支付")) {
+        // Settled where it is saved, the order would be marked paid from an account it took nothing
+        // from (nor checked): the collection window takes the balance instead.
+        return outcome(PaymentOutcome::Refused, Payment::kAccountNotSettledAtSave);
     }
     CustomerCredit customer(db, s.customerId);
 

@@ -93,6 +93,9 @@ class Payment {
     static const QString kPaidElsewhere;
     static const QString kDeletedElsewhere;
     static const QString kFailed;  // 收款失败
+    // An order whose payment method is the account is not settled where it is saved: that settlement
+    // takes nothing from the balance, so the collection window (which checks and takes it) does it.
+    static const QString kAccountNotSettledAtSave;
     // The question put to the operator when the order's total changed: names the amount now due.
     static QString changedQuestion(Money due);
 
@@ -116,7 +119,8 @@ class Payment {
     // An order settled at once where it is saved ("立即结账" of the order modification): collected in cash
     // at its stored 折后金额 with its own dispatch time as the work time, the same payment record and
     // customer counters as a batch collection writes. The caller holds a Transaction::Lock::Exclusive
-    // and commits it only when the outcome is Paid. Throws DbError.
+    // and commits it only when the outcome is Paid. An order paid from the account is Refused
+    // (kAccountNotSettledAtSave) and nothing is written. Throws DbError.
     static PaymentOutcome collectStored(Database& db, const QString& order, const PaymentContext& context);
 
     // The ticked orders of the batch window, in cash at their stored amount, each in its own transaction.

@@ -13,8 +13,10 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
     const SignInState& state = signInState();
     TicketPlan::Request request;
     request.station = state.options().tickets();
-    // 不打印 keeps the tickets from following a save; a reprint is asked for by hand and prints.
-    if (request.station.mode == StationOptions::Tickets::Mode::None && !options.reprint) {
+    // 不打印 keeps the tickets from following a save; a reprint, or a print the operator asked for with
+    // the save, prints.
+    if (request.station.mode == StationOptions::Tickets::Mode::None && !options.reprint &&
+        !options.askedFor) {
         return nullptr;
     }
     try {
@@ -30,6 +32,7 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
         request.reprint = options.reprint;
         request.copies = options.copies;
         request.kitchenLines = options.kitchenLines;
+        request.returnsMarked = options.returnsMarked;
         request.now = QDateTime::currentDateTime();
         const TicketRun::Output output = request.station.mode == StationOptions::Tickets::Mode::Preview
                                              ? TicketRun::Output::Preview

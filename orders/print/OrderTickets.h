@@ -25,6 +25,11 @@ class OrderTickets {
         // Which of the order's lines (in save order) get a one-per-line kitchen ticket; all when not set
         // (a modified order under 退菜规则 不任意 sends the kitchen only what changed).
         std::optional<std::vector<bool>> kitchenLines;
+        // The operator asked for this print ("同时打印" of the modification): it prints even where the
+        // station prints nothing after saving.
+        bool askedFor = false;
+        // A modified order's print: a returned line's kitchen ticket reads "退菜".
+        bool returnsMarked = false;
     };
 
     // The run, which ends by itself (its finished signal tells the outcome); nothing when there was

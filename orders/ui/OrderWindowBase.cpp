@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/SignInState.h"
 #include "app/TDM.h"
@@ -252,9 +253,17 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
     blacklisted_->setObjectName(kBlacklist);
     dispatchRemark_ = lineBox(box, QStringLiteral("发货备注"));
 
+    // What the customer's record holds beyond the order (hidden for an order without one).
+    customerRecord_ = {balance_, points_, count_, amount_, manualCode_, blacklisted_};
+    const auto recordCaption = [this, box](const QString& text) {
+        QLabel* l = caption(box, text);
+        customerRecord_ << l;
+        return l;
+    };
+
     int r = 0;
     g->addWidget(caption(box, QStringLiteral("登记电话")), r, 0);
-    if (traits_.callerBox) {
+    if (traits_.callerBox || !traits_.phoneLookup) {
         g->addWidget(phone_, r, 1);
     } else {
         // Without a caller box the customer is looked up by this box ("查询", or Enter in it).
@@ -277,12 +286,12 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
     g->addWidget(type_, r, 1);
     g->addWidget(caption(box, QStringLiteral("客户区域")), r, 2);
     g->addWidget(region_, r, 3);
-    g->addWidget(caption(box, QStringLiteral("帐户余额")), r, 4);
+    g->addWidget(recordCaption(QStringLiteral("帐户余额")), r, 4);
     g->addWidget(balance_, r, 5);
     ++r;
     g->addWidget(caption(box, QStringLiteral("工作地址")), r, 0);
     g->addWidget(address_, r, 1, 1, 3);
-    g->addWidget(caption(box, QStringLiteral("可用积分")), r, 4);
+    g->addWidget(recordCaption(QStringLiteral("可用积分")), r, 4);
     g->addWidget(points_, r, 5);
     ++r;
     // The address notice sits right under the address it is about.
@@ -311,20 +320,20 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
     }
     n->addStretch(1);
     g->addWidget(notice_, r, 1, 1, 3);
-    g->addWidget(caption(box, QStringLiteral("购物次数")), r, 4);
+    g->addWidget(recordCaption(QStringLiteral("购物次数")), r, 4);
     g->addWidget(count_, r, 5);
     ++r;
     g->addWidget(caption(box, QStringLiteral("客户单位")), r, 0);
     g->addWidget(company_, r, 1);
     g->addWidget(caption(box, QStringLiteral("客户备注")), r, 2);
     g->addWidget(remark_, r, 3);
-    g->addWidget(caption(box, QStringLiteral("总购物金额")), r, 4);
+    g->addWidget(recordCaption(QStringLiteral("总购物金额")), r, 4);
     g->addWidget(amount_, r, 5);
     ++r;
     auto* code = new QHBoxLayout;
     code->addWidget(manualCode_);
     code->addWidget(codeLookup_);
-    g->addWidget(caption(box, QStringLiteral("手工编号")), r, 0);
+    g->addWidget(recordCaption(QStringLiteral("手工编号")), r, 0);
     g->addLayout(code, r, 1);
     g->addWidget(caption(box, QStringLiteral("QQ 号码")), r, 2);
     g->addWidget(qq_, r, 3);
@@ -718,7 +727,7 @@ void OrderWindowBase::fitUpperHalf() {
 
 void OrderWindowBase::wireFocusChain() {
     // Enter walks the panel in the order the operator asks the caller.
-    if (traits_.callerBox) {
+    if (traits_.callerBox || !traits_.phoneLookup) {
         enterMovesFocus(phone_, type_);
     } else {
         phone_->installEventFilter(this);  // Enter looks the number up, then goes on to the type
@@ -830,6 +839,20 @@ void OrderWindowBase::initialise() {
     refreshCart();
     search_->setFocus();
     opened();
+}
+
+void OrderWindowBase::reinitialise() {
+    initialised_ = false;
+    search_->clear();
+    // Empty, the item list is listed again from the first category with today's stock.
+    items_->clear();
+    initialise();
+}
+
+void OrderWindowBase::setCustomerRecordShown(bool on) {
+    for (QWidget* w : std::as_const(customerRecord_)) {
+        w->setVisible(on);
+    }
 }
 
 void OrderWindowBase::clearForShow() {
@@ -1907,7 +1930,8 @@ void OrderWindowBase::saveDone(const OrderSaveOutcome& outcome, bool throughProm
     }
 }
 
-TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector<bool>> kitchenLines) {
+TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector<bool>> kitchenLines,
+                                         bool askedFor) {
     if (orderNumber_.isEmpty()) {
         return nullptr;
     }
@@ -1922,6 +1946,8 @@ TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector
     options.reprint = reprint;
     options.output = ticketOutput_;
     options.kitchenLines = std::move(kitchenLines);
+    options.askedFor = askedFor;
+    options.returnsMarked = traits_.returnsMarked;
     return OrderTickets::print(db_, storeFolder(), orderNumber_, options);
 }
 
@@ -1990,7 +2016,8 @@ bool OrderWindowBase::eventFilter(QObject* watched, QEvent* event) {
             saveOrder();
             return true;
         }
-        if (enter && (watched == callerBox_ || (watched == phone_ && !traits_.callerBox))) {
+        if (enter &&
+            (watched == callerBox_ || (watched == phone_ && !traits_.callerBox && traits_.phoneLookup))) {
             guarded([this] { phoneLookup(); });
             type_->setFocus();
             return true;

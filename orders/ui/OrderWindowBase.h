@@ -63,7 +63,10 @@ struct OrderWindowTraits {
     QString pickMode = CustomerPick::kCall;  // the customer list's pick mode for this window
     QString openingMode = QStringLiteral("快速开单");
     QString orderType = QStringLiteral("外卖");
-    bool callerBox = true;                  // the large caller box at the top (the call window only)
+    bool callerBox = true;  // the large caller box at the top (the call window only)
+    // Without the caller box, "查询" beside the phone box and Enter in it look the customer up; a window
+    // holding a stored order's customer has neither.
+    bool phoneLookup = true;
     bool lowerRateOnLookup = true;          // lookup: lower of type and period rate; else the type's alone
     bool severalCustomersPage = true;       // only the call window lists several customers of one number
     bool clearOnNoMatch = true;             // a lookup finding nobody makes a new customer; else keeps all
@@ -98,6 +101,8 @@ struct OrderWindowTraits {
     // The address choice is always shown, captioned "订餐地址发生变化：", with a third choice "不变化"
     // (checked) and no notice of its own when the address is edited.
     bool addressChoiceAlwaysShown = false;
+    // The window's tickets are a modified order's: a returned line's kitchen ticket reads "退菜".
+    bool returnsMarked = false;
 };
 
 // The order window every order form is made of: the customer panel with its lookups, the order header,
@@ -226,9 +231,11 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     // What a save's outcome leaves in the window; throughPrompt: started by a merge-question button.
     virtual void saveDone(const OrderSaveOutcome& outcome, bool throughPrompt);
     // The saved order's tickets in the window's print style and copies; a reprint is marked "重打".
-    // Nothing when the station prints nothing after saving (a reprint still prints).
+    // Nothing when the station prints nothing after saving (a reprint, or a print the operator asked
+    // for with the save, askedFor, still prints).
     // kitchenLines: which saved lines get a one-per-line kitchen ticket (all when not set).
-    TicketRun* printTickets(bool reprint, std::optional<std::vector<bool>> kitchenLines = std::nullopt);
+    TicketRun* printTickets(bool reprint, std::optional<std::vector<bool>> kitchenLines = std::nullopt,
+                            bool askedFor = false);
     // Closes the window once the run has sent its tickets (at once without a run).
     void closeAfter(TicketRun* run);
     // After a save through the merge question the call goes on, and a window shown again and again
@@ -263,6 +270,13 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     // The customer record's figures shown beside the panel.
     void showCustomerFigures(const QString& manualCode, const QString& count, const QString& amount,
                              const QString& balance);
+    // The customer record's details in the panel (manual code, balance, points, count, amount,
+    // blacklist), hidden for an order without a stored customer.
+    void setCustomerRecordShown(bool on);
+    // A window kept for one order after another takes each as if shown for the first time: the
+    // operator's rights, the copies, the lists and the station's settings read again, the item
+    // search cleared. The panel and cart are the caller's to fill.
+    void reinitialise();
     DataGrid* cartGrid() const { return cartGrid_; }
     QPushButton* printButton() const { return print_; }
     void refreshLines() { refreshCart(); }
@@ -298,6 +312,7 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     QWidget* itemsBox_ = nullptr;
     QWidget* cartBox_ = nullptr;
     QList<QPushButton*> customerButtons_;  // 保存客户资料, 上个客户资料, 重置为新客户, 复制到剪贴板
+    QList<QWidget*> customerRecord_;  // the record's details with their captions
     QLineEdit* phone_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* region_ = nullptr;

@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
+#include "board/OrdersChanged.h"
 #include "core/Messages.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Guarded.h"
+#include "orders/CallerPanel.h"
 #include "orders/CartKey.h"
 #include "orders/ui/TFtuicai.h"
 #include "settings/StationOptions.h"
@@ -36,6 +38,10 @@ OrderWindowTraits modificationTraits() {
     t.orderAgain = false;
     t.salesCart = false;
     t.addressChoiceAlwaysShown = true;
+    // The panel holds the order's own customer, whose record the save updates: no lookup may put
+    // another customer in its place.
+    t.phoneLookup = false;
+    t.returnsMarked = true;
     return t;
 }
 
@@ -100,7 +106,8 @@ CartScope TFdingdan_xiugai::cartScope() const {
 }
 
 bool TFdingdan_xiugai::takeOrder(const QString& order) {
-    initialise();
+    // Every order opens as on a first show: the operator signed in now, today's lists and stock.
+    reinitialise();
     setWindowTitle(kCaption);
     // The order's state is its own: a modification neither dispatches, collects nor texts the worker.
     for (const char* name : {"店内消费", "直接收款", "短信通知工作人员"}) {
@@ -138,10 +145,11 @@ bool TFdingdan_xiugai::takeOrder(const QString& order) {
     // The record's balance only where the order can be saved: a paid order keeps the one it stored.
     showCustomerFigures(o->manualCode, o->purchaseCount, o->purchaseAmount,
                         viewOnly_ ? QString() : o->recordBalance);
-    // A dine-in order has no customer panel.
+    // A dine-in order has no customer panel, and an order without a stored customer no record details.
     if (auto* panel = findChild<QWidget*>(QStringLiteral("客户资料"))) {
         panel->setVisible(o->orderType != QStringLiteral("堂食"));
     }
+    setCustomerRecordShown(o->customer.id != CallerPanel::kNewCustomer);
     QTimer::singleShot(5, this, [this] {
         if (auto* none = findChild<QRadioButton*>(kNoAddressChange)) {
             none->setChecked(true);
@@ -195,7 +203,13 @@ void TFdingdan_xiugai::lineDoubleClicked(qint64 lineId) {
 }
 
 CartTotals TFdingdan_xiugai::totalsFor(const QString& discountText, const QString& roundOffText) {
-    return modification_->totals(discountText, roundOffText, signInState().options().totalPrecision());
+    const CartTotals t =
+        modification_->totals(discountText, roundOffText, signInState().options().totalPrecision());
+    // The change follows the total as well as the money received.
+    if (t.ok()) {
+        showChange(t.charged);
+    }
+    return t;
 }
 
 void TFdingdan_xiugai::returnDish() {
@@ -223,15 +237,18 @@ void TFdingdan_xiugai::returnDish() {
 }
 
 QString TFdingdan_xiugai::changeText() const {
-    const std::optional<Money> received = Money::parse(received_->text().trimmed());
-    if (!received) {
-        return QStringLiteral("0");
-    }
-    return CartTotals::format(*received - totals().charged, signInState().options().totalPrecision());
+    return change_->text();
 }
 
 void TFdingdan_xiugai::updateChange() {
-    change_->setText(changeText());
+    showChange(totals().charged);
+}
+
+void TFdingdan_xiugai::showChange(Money total) {
+    const std::optional<Money> received = Money::parse(received_->text().trimmed());
+    change_->setText(received
+                         ? CartTotals::format(*received - total, signInState().options().totalPrecision())
+                         : QStringLiteral("0"));
 }
 
 void TFdingdan_xiugai::save(OrderModification::Mode mode) {
@@ -247,6 +264,7 @@ void TFdingdan_xiugai::save(OrderModification::Mode mode) {
     s.totalPrecision = options.totalPrecision();
     s.pointsRule = state.pointsRule;
     s.mayModify = Permissions::granted(state.rights, Permission::ModifyOrder);
+    s.dateSeparator = state.dateSeparator;
     // Under 不任意 the kitchen gets only what changed: the new lines, in the order they are saved.
     std::optional<std::vector<bool>> kitchen;
     if (modification_->rule() == ReturnRule::Locked) {
@@ -273,9 +291,12 @@ void TFdingdan_xiugai::save(OrderModification::Mode mode) {
     orderNumber_ = order_;
     printButton()->setEnabled(true);
     setEditable(false);
+    // The board shows its whole list again from the first page, wherever the order was opened from.
+    OrdersChanged::hub().orderEntered();
     Messages::current().info(outcome.message);
     if (printToo_->isChecked()) {
-        printTickets(false, kitchen);
+        // Asked for with this save: printed whatever the station prints after an order's entry.
+        printTickets(false, kitchen, true);
     }
     QGuiApplication::clipboard()->setText(outcome.clipboard);
     close();

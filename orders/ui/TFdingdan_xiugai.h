@@ -38,7 +38,7 @@ class TFdingdan_xiugai : public OrderWindowBase, public OrderTaking {
     void returnDish();
     // "修改订单" / "立即结账".
     void save(OrderModification::Mode mode);
-    // The change the "收 取" box leaves, as "找 零" shows it.
+    // The change the "收 取" box leaves of the total, as "找 零" shows it.
     QString changeText() const;
 
     CartScope cartScope() const override;
@@ -52,6 +52,7 @@ class TFdingdan_xiugai : public OrderWindowBase, public OrderTaking {
     void setEditable(bool on);
     void lockStoredLine();
     void updateChange();
+    void showChange(Money total);
 
     std::unique_ptr<OrderModification> modification_;
     QString order_;

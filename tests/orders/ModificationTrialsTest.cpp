@@ -45,18 +45,17 @@ class ModificationTrials : public StoreTest {
                                    "('骨头',:q,0,0)"))
             .bindNumber(QStringLiteral("q"), kGoodsStart)
             .exec();
-        QString customer;
         {  // the insert's statement ends here: the embedded engine commits it only then
             Query c(db(), QStringLiteral(
                               "insert into 客户资料 (客户姓名,联系电话,联系地址,帐户余额,购物次数,购物金额,"
                               "积分) values ('老主顾','13700000000','老街1号',0,0,0,0) returning id"));
             c.first();
-            customer = c.text(QStringLiteral("id"));
+            customerId = c.text(QStringLiteral("id"));
         }
         const ProcessOutcome o =
             runToEnd({kAdmin,
                       {QStringLiteral("order"), store->location(), QStringLiteral("--items"),
-                       QStringLiteral("盖饭,汤"), QStringLiteral("--customer"), customer}});
+                       QStringLiteral("盖饭,汤"), QStringLiteral("--customer"), customerId}});
         ASSERT_EQ(o.exitCode, 0) << o.out.toStdString() << o.err.toStdString();
         Query n(db(), QStringLiteral("select max(单据编号) as n from 产品销售开票"));
         n.first();
@@ -106,7 +105,80 @@ class ModificationTrials : public StoreTest {
                     kGoodsStart - 2 * s.lines.at(QStringLiteral("汤")), 1e-6);
     }
 
+    // An order settled at once together with its customer's counters and its payment columns.
+    struct Settlement {
+        State order;
+        int paidRows = 0;
+        Money paid, cash;  // 实付货款 and 现金收入 over the lines
+        double count = 0, points = 0;
+        Money amount, balance;
+        bool operator==(const Settlement&) const = default;
+    };
+    Settlement settlement(const QString& order) {
+        Settlement s;
+        const QString keep = number;
+        number = order;
+        s.order = state();
+        number = keep;
+        Query q(db(),
+                QStringLiteral("select 交款完毕,实付货款,现金收入 from 产品销售开票 where 单据编号=:n"));
+        q.bindText(QStringLiteral("n"), order).exec();
+        while (q.next()) {
+            s.paidRows += q.yesNo(QStringLiteral("交款完毕")) ? 1 : 0;
+            s.paid += q.money(QStringLiteral("实付货款"));
+            s.cash += q.money(QStringLiteral("现金收入"));
+        }
+        Query c(db(), QStringLiteral("select 购物次数,购物金额,积分,帐户余额 from 客户资料 where id=:id"));
+        c.bindInteger(QStringLiteral("id"), customerId.toLongLong());
+        EXPECT_TRUE(c.first());
+        s.count = c.number(QStringLiteral("购物次数"));
+        s.points = c.number(QStringLiteral("积分"));
+        s.amount = c.money(QStringLiteral("购物金额"));
+        s.balance = c.money(QStringLiteral("帐户余额"));
+        return s;
+    }
+    // One more 汤 and the order settled: every line paid in cash at the new total, the customer's
+    // count, amount and points (rule 1) up, the balance untouched.
+    Settlement settledAfter(const Settlement& from) {
+        Settlement s = from;
+        s.order.lines[QStringLiteral("汤")] += 1;
+        s.order.total += Money::fromYuan(5);  // into the 汤 line (任意)
+        s.paidRows = s.order.rows;
+        s.paid = s.cash = Money();
+        for (int i = 0; i < s.order.rows; ++i) {
+            s.paid += s.order.total;
+            s.cash += s.order.total;
+        }
+        s.count += 1;
+        s.amount += s.order.total;
+        s.points += s.order.total.toDouble();
+        return s;
+    }
+    ProgramRun settle(const QString& order) {
+        return {kAdmin,
+                {QStringLiteral("modify"), store->location(), order, QStringLiteral("--add"),
+                 QStringLiteral("汤"), QStringLiteral("--settle")}};
+    }
+
+    // The stock is what all the orders' lines took.
+    void expectTrueStockOfAll() {
+        Query q(db(), QStringLiteral("select 产品名称,sum(数量) as n from 产品销售开票 group by 产品名称"));
+        q.exec();
+        std::map<QString, double> sold;
+        while (q.next()) {
+            sold[q.text(QStringLiteral("产品名称"))] = q.number(QStringLiteral("n"));
+        }
+        for (const auto& [item, quantity] : sold) {
+            EXPECT_NEAR(StockBooking::level(db(), StockTable::MenuItems, item).quantity,
+                        kStartStock - quantity, 1e-6)
+                << item.toStdString();
+        }
+        EXPECT_NEAR(StockBooking::level(db(), StockTable::Goods, QStringLiteral("骨头")).quantity,
+                    kGoodsStart - 2 * sold[QStringLiteral("汤")], 1e-6);
+    }
+
     QString number;
+    QString customerId;
 };
 
 }  // namespace
@@ -191,6 +263,76 @@ TEST_P(ModificationTrials, StationsModifyingOneOrderAtOnceLoseNothing) {
     EXPECT_EQ(after.lines.at(QStringLiteral("汤")), before.lines.at(QStringLiteral("汤")) + saved);
     EXPECT_EQ(after.rows, before.rows + saved);
     expectTrueStock(after);
+}
+
+TEST_P(ModificationTrials, SettlementsKilledAnywhereLeaveOrderAndCustomerWhollyBeforeOrWhollyAfter) {
+    // One dispatched order of the customer per trial, and one to time a settlement with.
+    const int trials = trialCount(10, 50);
+    const ProcessOutcome made = runToEnd(
+        {kAdmin,
+         {QStringLiteral("order"), store->location(), QStringLiteral("--items"), QStringLiteral("盖饭,汤"),
+          QStringLiteral("--customer"), customerId, QStringLiteral("--count"), QString::number(trials + 1)}});
+    ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+    Query(db(), QStringLiteral("update 产品销售开票 set 发货完毕=:y,订单状态='已发货未收款',"
+                               "发货时间='2026-12-12 11:00:00' where 单据编号<>:n"))
+        .bindYesNo(QStringLiteral("y"), true)
+        .bindText(QStringLiteral("n"), number)
+        .exec();
+    QStringList orders;
+    {
+        Query q(db(), QStringLiteral(
+                          "select distinct 单据编号 from 产品销售开票 where 单据编号<>:n order by 单据编号"));
+        q.bindText(QStringLiteral("n"), number).exec();
+        while (q.next()) {
+            orders << q.text(QStringLiteral("单据编号"));
+        }
+    }
+    ASSERT_EQ(orders.size(), trials + 1);
+
+    const Settlement first = settlement(orders.first());
+    QElapsedTimer clock;
+    QProcess timed;
+    timed.start(kAdmin, settle(orders.first()).args);
+    QByteArray read;
+    while (!read.contains(kSaving.toUtf8()) && timed.waitForReadyRead(60000)) {
+        read += timed.readAllStandardOutput();
+    }
+    clock.start();
+    while (!read.contains(kSaved.toUtf8()) && timed.waitForReadyRead(60000)) {
+        read += timed.readAllStandardOutput();
+    }
+    const int span = std::max(1, int(clock.elapsed()));
+    ASSERT_TRUE(timed.waitForFinished(60000));
+    ASSERT_EQ(timed.exitCode(), 0) << timed.readAllStandardError().toStdString();
+    ASSERT_EQ(settlement(orders.first()), settledAfter(first));
+
+    int saved = 0;
+    int unsaved = 0;
+    int insideSave = 0;
+    crashTrials(trials, span, [&](int i, int delayMs) {
+        const QString order = orders.at(i + 1);
+        const Settlement before = settlement(order);
+        const Settlement after = settledAfter(before);
+        const ProcessOutcome o = killAfterMarker(settle(order), kSaving, delayMs);
+        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
+        const Settlement now = settlement(order);
+        if (now == after) {
+            ++saved;
+        } else {
+            ++unsaved;
+            EXPECT_EQ(now, before) << "neither as before nor as after: " << o.out.toStdString();
+        }
+        if (o.out.contains(kSaved)) {
+            EXPECT_EQ(now, after);
+        }
+        expectTrueStockOfAll();
+    });
+    RecordProperty("saved", saved);
+    RecordProperty("not_saved", unsaved);
+    EXPECT_GE(insideSave, trials / 3) << insideSave << " of " << trials;
+    const ProcessOutcome check = runToEnd({kAdmin, {QStringLiteral("check"), store->location()}});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
 }
 
 INSTANTIATE_ENGINES(ModificationTrials);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "orders/Cart.h"
 #include "orders/CartStore.h"
 #include "orders/OrderModification.h"
@@ -108,6 +109,13 @@ class OrderModificationTest : public OrderStoreTest {
         q.bindText(QStringLiteral("n"), number);
         q.first();
         return q.money(QStringLiteral("折后金额"));
+    }
+    qint64 paidLines(const QString& number) {
+        Query q(db(),
+                QStringLiteral("select count(*) as n from 产品销售开票 where 单据编号=:n and 交款完毕=:y"));
+        q.bindText(QStringLiteral("n"), number).bindYesNo(QStringLiteral("y"), true);
+        q.first();
+        return q.integer(QStringLiteral("n"));
     }
     double stock(StockTable table, const QString& name) {
         return StockBooking::level(db(), table, name).quantity;
@@ -359,26 +367,50 @@ TEST_P(OrderModificationTest, RefusalsWriteNothing) {
     ASSERT_TRUE(o);
     m.cart().addItem(soup);
     const Money total = storedTotal(undispatched);
+    const qint64 other =
+        addCustomer({QStringLiteral("李四"), QStringLiteral("13900139000"), QStringLiteral("后街9号")});
     struct Case {
         const char* what;
         OrderModification::Mode mode;
         bool right;
         QString roundOff;
         QString message;
+        QString customerId;  // the panel's, when not the order's
     };
     const std::vector<Case> cases = {
-        {"settle an undispatched order", OrderModification::Mode::SettleNow, true, QStringLiteral("0"),
-         OrderModification::kNotDispatched},
-        {"no right", OrderModification::Mode::Modify, false, QStringLiteral("0"),
-         OrderModification::kNoRight},
-        {"round-off no number", OrderModification::Mode::Modify, true, QStringLiteral("x"),
-         CartTotals::kRoundOffRefused},
+        {"settle an undispatched order",
+         OrderModification::Mode::SettleNow,
+         true,
+         QStringLiteral("0"),
+         OrderModification::kNotDispatched,
+         {}},
+        {"no right",
+         OrderModification::Mode::Modify,
+         false,
+         QStringLiteral("0"),
+         OrderModification::kNoRight,
+         {}},
+        {"round-off no number",
+         OrderModification::Mode::Modify,
+         true,
+         QStringLiteral("x"),
+         CartTotals::kRoundOffRefused,
+         {}},
+        // The panel's fields go onto the order's own customer record, never onto another's.
+        {"another customer in the panel", OrderModification::Mode::Modify, true, QStringLiteral("0"),
+         OrderModification::kOtherCustomer, QString::number(other)},
+        {"no customer in the panel", OrderModification::Mode::Modify, true, QStringLiteral("0"),
+         OrderModification::kOtherCustomer, CartStore::kNoCustomer},
     };
     for (const Case& c : cases) {
         ModificationSettings s = settings;
         s.mayModify = c.right;
         OrderDraft d = draftOf(*o);
         d.roundOffText = c.roundOff;
+        if (!c.customerId.isEmpty()) {
+            d.customer.id = c.customerId;
+            d.customer.name = QStringLiteral("李四");
+        }
         const ModificationOutcome r = m.save(d, c.mode, s);
         EXPECT_EQ(r.kind, ModificationOutcome::Kind::Refused) << c.what;
         EXPECT_EQ(r.message, c.message) << c.what;
@@ -390,6 +422,59 @@ TEST_P(OrderModificationTest, RefusalsWriteNothing) {
     EXPECT_EQ(m.save(draftOf(*o), OrderModification::Mode::Modify, settings).message, OrderSave::kEmptyCart);
     EXPECT_EQ(storedTotal(undispatched), total);
     EXPECT_EQ(storedLines(undispatched), (std::map<QString, double>{{kFish, 3}, {kRice, 1}}));
+    EXPECT_EQ(countRows(QStringLiteral("客户资料 where 客户姓名='李四'")), 1);
+}
+
+TEST_P(OrderModificationTest, SettlingAnAccountPaymentAtOnceIsRefusedAndTakesNothingFromTheBalance) {
+    const QString number = saveOrder(true);
+    Query::run(db(), QStringLiteral("update 客户资料 set 帐户余额=1000000"));
+    OrderModification m(db(), QStringLiteral("甲站"), ReturnRule::Free);
+    const auto o = m.load(number, settings.totalPrecision);
+    ASSERT_TRUE(o);
+    m.cart().addItem(soup);
+    OrderDraft d = draftOf(*o);
+    d.paymentMethod = OrderSave::kAccountPayment;
+    const ModificationOutcome r = m.save(d, OrderModification::Mode::SettleNow, settings);
+    EXPECT_EQ(r.kind, ModificationOutcome::Kind::Refused);
+    EXPECT_EQ(r.message, Payment::kAccountNotSettledAtSave);
+    EXPECT_EQ(storedLines(number), (std::map<QString, double>{{kFish, 3}, {kRice, 1}}));
+    EXPECT_EQ(paidLines(number), 0);
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票 where 收款方式='帐户支付'")), 0);
+    // Saved as a modification, the order keeps its account payment for the collection window.
+    ASSERT_TRUE(m.save(d, OrderModification::Mode::Modify, settings).saved());
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票 where 收款方式='帐户支付'")), 3);
+
+    // The settlement at a save refuses such an order itself, whoever calls it.
+    PaymentContext pc;
+    pc.now = kEvening;
+    {
+        Transaction tx(db(), Transaction::Lock::Exclusive);
+        const PaymentOutcome paid = Payment::collectStored(db(), number, pc);
+        EXPECT_EQ(paid.kind, PaymentOutcome::Refused);
+        EXPECT_EQ(paid.message, Payment::kAccountNotSettledAtSave);
+    }
+    Query c(db(), QStringLiteral("select 帐户余额,购物次数 from 客户资料 where id=:id"));
+    c.bindInteger(QStringLiteral("id"), customer);
+    ASSERT_TRUE(c.first());
+    EXPECT_EQ(c.money(QStringLiteral("帐户余额")), yuan("100"));
+    EXPECT_EQ(paidLines(number), 0);
+}
+
+TEST_P(OrderModificationTest, AnOrderDeletedWhileOpenIsRefusedAndNothingComesBack) {
+    const QString number = saveOrder(true);
+    OrderModification m(db(), QStringLiteral("甲站"), ReturnRule::Free);
+    const auto o = m.load(number, settings.totalPrecision);
+    ASSERT_TRUE(o);
+    m.cart().addItem(soup);
+    const double fishStock = stock(StockTable::MenuItems, kFish);
+    Query(db(), QStringLiteral("delete from 产品销售开票 where 单据编号=:n"))
+        .bindText(QStringLiteral("n"), number)
+        .exec();
+    const ModificationOutcome r = m.save(draftOf(*o), OrderModification::Mode::Modify, settings);
+    EXPECT_EQ(r.kind, ModificationOutcome::Kind::Refused);
+    EXPECT_EQ(r.message, OrderModification::kGone);
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 0);
+    EXPECT_DOUBLE_EQ(stock(StockTable::MenuItems, kFish), fishStock);
 }
 
 TEST_P(OrderModificationTest, TwoStationsOnOneOrderTheSecondSaveIsRefusedAndNothingIsLost) {

@@ -373,6 +373,7 @@ TEST_P(TicketTest, AModifiedOrdersKitchenTicketsAreItsNewLinesAndAReturnReadsAsO
     r.printStyle = TicketPlan::kCustomStyle;
     r.now = QDateTime(QDate(2026, 12, 12), QTime(11, 31, 0));
     r.kitchenLines = std::vector<bool>{false, true, true};
+    r.returnsMarked = true;
     const TicketPlan modified(*order, r);
     std::vector<TicketJob> kitchen;
     for (const TicketJob& j : modified.jobs()) {
@@ -388,13 +389,18 @@ TEST_P(TicketTest, AModifiedOrdersKitchenTicketsAreItsNewLinesAndAReturnReadsAsO
         RenderedPdf(kitchen[0].report).text().remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(first.contains(QStringLiteral("宫保鸡丁")) && first.contains(QStringLiteral("-2")))
         << first.toStdString();
-    // Every line gets one when the window does not choose.
+    // Every line gets one when the window does not choose; the board's reprint calls every line an
+    // order, as it always has.
     r.kitchenLines.reset();
+    r.returnsMarked = false;
+    r.reprint = true;
+    const TicketPlan reprint(*order, r);
     int all = 0;
-    for (const TicketJob& j : TicketPlan(*order, r).jobs()) {
+    for (const TicketJob& j : reprint.jobs()) {
         all += j.kind == TicketPlan::kTicketC;
     }
     EXPECT_EQ(all, 3);
+    EXPECT_EQ(reprint.lineVariables(1).value(QStringLiteral("类型")), QStringLiteral("点菜"));
 }
 
 TEST_P(TicketTest, AFailedTicketMarksTheOrderUntilAReprintGoesThrough) {
@@ -488,6 +494,14 @@ TEST_P(TicketTest, NotPrintingAfterSavingLeavesTheSaveAloneButAReprintStillPrint
     ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(sink->sent.size(), 1u);
     EXPECT_FALSE(sink->sent.front().preview);
+    // So does a print the operator asked for with the save.
+    options.reprint = false;
+    options.askedFor = true;
+    TicketRun* asked = OrderTickets::print(db(), folder.path(), QStringLiteral("202612120001"), options);
+    ASSERT_NE(asked, nullptr);
+    QSignalSpy askedDone(asked, &TicketRun::finished);
+    ASSERT_TRUE(askedDone.wait(20000));
+    EXPECT_EQ(sink->sent.size(), 2u);
 
     // An order that is not there is said so, and nothing is started.
     EXPECT_EQ(OrderTickets::print(db(), folder.path(), QStringLiteral("202612129999"), options), nullptr);
