@@ -1,7 +1,6 @@
 #include "orders/OrderModification.h"
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -12,6 +11,7 @@
 #include "core/db/Transaction.h"
 #include "customers/CustomerRecords.h"
 #include "orders/CallerPanel.h"
+#include "orders/OrderLineInsert.h"
 #include "orders/OrderSave.h"
 #include "orders/OrderStock.h"
 #include "settlement/Payment.h"
@@ -72,10 +72,6 @@ QString numberText(double n) {
     return QString::number(n, 'g', 12);
 }
 
-void bindTextOrNull(Query& q, const QString& name, const QString& value) {
-    value.isEmpty() ? q.bindNull(name) : q.bindText(name, value);
-}
-
 Money moneyOrZero(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QStringLiteral("-")) {
@@ -94,15 +90,6 @@ bool sameLines(const std::vector<CartLine>& a, const std::vector<CartLine>& b) {
         return x.id == y.id && x.name == y.name && x.quantity == y.quantity && x.price == y.price &&
                x.amount == y.amount && x.taste == y.taste && x.origin == y.origin;
     });
-}
-
-// Lines sent in one insert, as the order save does.
-constexpr size_t kLinesPerInsert = 50;
-
-QString numbered(const QString& row, size_t k) {
-    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"),
-                                                QRegularExpression::UseUnicodePropertiesOption);
-    return QString(row).replace(placeholder, QStringLiteral(":\\1_%1").arg(k));
 }
 
 }  // namespace
@@ -206,35 +193,30 @@ std::optional<OrderUnderChange> OrderModification::load(const QString& number, c
     }
     o.fingerprint = fingerprintText(parts);
 
-    const QString row =
-        QStringLiteral("(:单据编号,:工作站,:行号,:产品名称,:数量,:单价,:原价,:应付货款,:提成,:口味,:新老)");
-    for (size_t first = 0; first < lines.size(); first += kLinesPerInsert) {
-        const size_t count = std::min(lines.size() - first, kLinesPerInsert);
-        QStringList rows;
-        for (size_t k = 0; k < count; ++k) {
-            rows << numbered(row, k);
-        }
-        Query insert(
-            db_, QStringLiteral("insert into 订单修改临时表 (单据编号,工作站,行号,产品名称,数量,单价,原价,"
-                                "应付货款,提成,口味,新老) values ") +
-                     rows.join(QLatin1Char(',')));
-        for (size_t k = 0; k < count; ++k) {
-            const CartLine& l = lines[first + k];
-            const QString r = QStringLiteral("_%1").arg(k);
-            insert.bindText(QStringLiteral("单据编号") + r, number)
-                .bindText(QStringLiteral("工作站") + r, station_)
-                .bindInteger(QStringLiteral("行号") + r, l.id)
-                .bindText(QStringLiteral("产品名称") + r, l.name)
-                .bindInteger(QStringLiteral("数量") + r, l.quantity)
-                .bindMoney(QStringLiteral("单价") + r, l.price)
-                .bindMoney(QStringLiteral("原价") + r, l.basePrice)
-                .bindMoney(QStringLiteral("应付货款") + r, l.amount)
-                .bindMoney(QStringLiteral("提成") + r, Money::fromDouble(l.commission))
-                .bindText(QStringLiteral("口味") + r, l.taste)
-                .bindText(QStringLiteral("新老") + r, l.origin);
-        }
-        insert.exec();
-    }
+    OrderLineInsert(kTable)
+        .text(QStringLiteral("单据编号"), number)
+        .text(QStringLiteral("工作站"), station_)
+        .line(QStringLiteral("行号"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindInteger(p, l.id); })
+        .line(QStringLiteral("产品名称"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.name); })
+        .line(QStringLiteral("数量"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindInteger(p, l.quantity); })
+        .line(QStringLiteral("单价"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.price); })
+        .line(QStringLiteral("原价"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.basePrice); })
+        .line(QStringLiteral("应付货款"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.amount); })
+        .line(QStringLiteral("提成"),
+              [](Query& q, const QString& p, const CartLine& l) {
+                  q.bindMoney(p, Money::fromDouble(l.commission));
+              })
+        .line(QStringLiteral("口味"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.taste); })
+        .line(QStringLiteral("新老"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.origin); })
+        .write(db_, lines);
     tx.commit();
 
     bool isNumber = false;
@@ -397,84 +379,53 @@ ModificationOutcome OrderModification::save(const OrderDraft& draft, Mode mode,
             .bindText(QStringLiteral("单据编号"), o.number)
             .exec();
 
-        const QString head = QStringLiteral(
-            "insert into 产品销售开票 "
-            "(单据编号,购物日期,产品名称,数量,应付货款,配送工,客户编号,提成,欠款,区域,"
-            "地址,电话,时间,收款方式,客户姓名,送餐日期,送餐时间,发货备注,单价,口味,打折,折后金额,抹零金额,QQ,"
-            "订单状态,发货完毕,积分,上下午,发货时间,客户单位,开单日期时间,账户余额,交款完毕,餐台号,客户类型,"
-            "历史购物总额,原价,订单类型,已发数量) values ");
-        const QString row = QStringLiteral(
-            "(:djbh,:gwrq,:cpmc,:sl,:je,:psg,:kebh,:tc,:qk,:区域,:地址,:电话,:时间,:收款方式,:客户姓名,:"
-            "送餐日期,"
-            ":送餐时间,:发货备注,:单价,:口味,:打折,:折后金额,:抹零金额,:QQ,:订单状态,:发货完毕,:积分,:上下午,"
-            ":发货时间,:客户单位,:开单日期时间,:账户余额,:交款完毕,:餐台号,:客户类型,:历史购物总额,:原价,"
-            ":订单类型,:已发数量)");
         const QString discount =
             draft.discountText.trimmed().isEmpty() ? CartTotals::kFullPrice : draft.discountText.trimmed();
         bool pointsOk = false;
         const double points = o.pointsText.trimmed().toDouble(&pointsOk);
         const QString name = draft.customer.name.isEmpty() ? QStringLiteral("  ") : draft.customer.name;
-        for (size_t first = 0; first < lines.size(); first += kLinesPerInsert) {
-            const size_t count = std::min(lines.size() - first, kLinesPerInsert);
-            QStringList rows;
-            for (size_t k = 0; k < count; ++k) {
-                rows << numbered(row, k);
-            }
-            Query insert(db_, head + rows.join(QLatin1Char(',')));
-            for (size_t k = 0; k < count; ++k) {
-                const CartLine& l = lines[first + k];
-                const QString r = QStringLiteral("_%1").arg(k);
-                insert.bindText(QStringLiteral("djbh") + r, o.number)
-                    .bindDate(QStringLiteral("gwrq") + r, o.businessDay)
-                    .bindText(QStringLiteral("cpmc") + r, l.name)
-                    .bindNumber(QStringLiteral("sl") + r, double(l.quantity))
-                    .bindMoney(QStringLiteral("je") + r, l.amount)
-                    .bindText(QStringLiteral("psg") + r, draft.staff)
-                    .bindText(QStringLiteral("kebh") + r, o.customer.id)
-                    .bindMoney(QStringLiteral("tc") + r, Money::fromDouble(l.commission))
-                    .bindMoney(QStringLiteral("qk") + r, l.amount)
-                    .bindText(QStringLiteral("区域") + r, draft.customer.region)
-                    .bindText(QStringLiteral("地址") + r, draft.customer.address)
-                    .bindText(QStringLiteral("电话") + r, draft.customer.phone)
-                    .bindText(QStringLiteral("时间") + r, o.time)
-                    .bindText(QStringLiteral("收款方式") + r, draft.paymentMethod)
-                    .bindText(QStringLiteral("客户姓名") + r, name)
-                    .bindText(QStringLiteral("发货备注") + r, draft.dispatchRemark)
-                    .bindMoney(QStringLiteral("单价") + r, l.price)
-                    .bindText(QStringLiteral("口味") + r, l.taste)
-                    .bindNumber(QStringLiteral("打折") + r,
-                                Money::parse(discount).value_or(Money::fromYuan(10)).toDouble())
-                    .bindMoney(QStringLiteral("折后金额") + r, totals.charged)
-                    .bindMoney(QStringLiteral("抹零金额") + r, moneyOrZero(draft.roundOffText))
-                    .bindText(QStringLiteral("QQ") + r, draft.qq)
-                    .bindText(QStringLiteral("订单状态") + r, OrderSave::statusOf(o.dispatched, false))
-                    .bindYesNo(QStringLiteral("发货完毕") + r, o.dispatched)
-                    .bindText(QStringLiteral("上下午") + r, o.mealPeriod)
-                    .bindText(QStringLiteral("客户单位") + r, draft.customer.company)
-                    .bindMoney(QStringLiteral("账户余额") + r, balance)
-                    .bindYesNo(QStringLiteral("交款完毕") + r, false)
-                    .bindText(QStringLiteral("客户类型") + r, draft.customer.type)
-                    .bindMoney(QStringLiteral("历史购物总额") + r, moneyOrZero(draft.purchaseTotalText))
-                    .bindMoney(QStringLiteral("原价") + r, l.basePrice)
-                    .bindText(QStringLiteral("订单类型") + r, o.orderType);
-                pointsOk ? insert.bindNumber(QStringLiteral("积分") + r, points)
-                         : insert.bindNull(QStringLiteral("积分") + r);
-                bindTextOrNull(insert, QStringLiteral("发货时间") + r, o.dispatchTime);
-                bindTextOrNull(insert, QStringLiteral("餐台号") + r, o.table);
-                o.openedAt.isValid() ? insert.bindDateTime(QStringLiteral("开单日期时间") + r, o.openedAt)
-                                     : insert.bindNull(QStringLiteral("开单日期时间") + r);
-                if (draft.deliveryTime.isValid()) {
-                    insert.bindDate(QStringLiteral("送餐日期") + r, draft.deliveryTime.date())
-                        .bindDateTime(QStringLiteral("送餐时间") + r, draft.deliveryTime);
-                } else {
-                    insert.bindNull(QStringLiteral("送餐日期") + r).bindNull(QStringLiteral("送餐时间") + r);
-                }
-                // A dispatched order went out whole: the collection window lists what went out.
-                o.dispatched ? insert.bindNumber(QStringLiteral("已发数量") + r, double(l.quantity))
-                             : insert.bindNull(QStringLiteral("已发数量") + r);
-            }
-            insert.exec();
+        OrderLineInsert insert;
+        insert.saleLineColumns()
+            .text(QStringLiteral("单据编号"), o.number)
+            .date(QStringLiteral("购物日期"), o.businessDay)
+            .text(QStringLiteral("配送工"), draft.staff)
+            .text(QStringLiteral("客户编号"), o.customer.id)
+            .text(QStringLiteral("区域"), draft.customer.region)
+            .text(QStringLiteral("地址"), draft.customer.address)
+            .text(QStringLiteral("电话"), draft.customer.phone)
+            .text(QStringLiteral("时间"), o.time)
+            .text(QStringLiteral("收款方式"), draft.paymentMethod)
+            .text(QStringLiteral("客户姓名"), name)
+            .text(QStringLiteral("发货备注"), draft.dispatchRemark)
+            .number(QStringLiteral("打折"), Money::parse(discount).value_or(Money::fromYuan(10)).toDouble())
+            .money(QStringLiteral("折后金额"), totals.charged)
+            .money(QStringLiteral("抹零金额"), moneyOrZero(draft.roundOffText))
+            .text(QStringLiteral("QQ"), draft.qq)
+            .text(QStringLiteral("订单状态"), OrderSave::statusOf(o.dispatched, false))
+            .yesNo(QStringLiteral("发货完毕"), o.dispatched)
+            .text(QStringLiteral("上下午"), o.mealPeriod)
+            .text(QStringLiteral("客户单位"), draft.customer.company)
+            .money(QStringLiteral("账户余额"), balance)
+            .yesNo(QStringLiteral("交款完毕"), false)
+            .text(QStringLiteral("客户类型"), draft.customer.type)
+            .money(QStringLiteral("历史购物总额"), moneyOrZero(draft.purchaseTotalText))
+            .text(QStringLiteral("订单类型"), o.orderType)
+            .numberOrNull(QStringLiteral("积分"), pointsOk ? std::optional(points) : std::nullopt)
+            .textOrNull(QStringLiteral("发货时间"), o.dispatchTime)
+            .textOrNull(QStringLiteral("餐台号"), o.table)
+            .dateTime(QStringLiteral("开单日期时间"), o.openedAt)
+            // A dispatched order went out whole: the collection window lists what went out.
+            .line(QStringLiteral("已发数量"),
+                  [dispatched = o.dispatched](Query& q, const QString& parameter, const CartLine& l) {
+                      dispatched ? q.bindNumber(parameter, double(l.quantity)) : q.bindNull(parameter);
+                  });
+        if (draft.deliveryTime.isValid()) {
+            insert.date(QStringLiteral("送餐日期"), draft.deliveryTime.date())
+                .dateTime(QStringLiteral("送餐时间"), draft.deliveryTime);
+        } else {
+            insert.null(QStringLiteral("送餐日期")).null(QStringLiteral("送餐时间"));
         }
+        insert.write(db_, lines);
 
         // The stored lines' stock comes back and the new lines take theirs: only the difference moves.
         std::map<QString, double> moved;

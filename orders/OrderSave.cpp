@@ -1,12 +1,8 @@
 #include "orders/OrderSave.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include <QRegularExpression>
-#include <QStringList>
 
 #include "board/BusinessDay.h"
 #include "board/StoreChangeWatcher.h"
@@ -17,6 +13,7 @@
 #include "orders/Cart.h"
 #include "orders/CartStore.h"
 #include "orders/CartTotals.h"
+#include "orders/OrderLineInsert.h"
 #include "orders/OrderStock.h"
 #include "settlement/Payment.h"
 #include "settlement/WorkerNotice.h"
@@ -256,14 +253,6 @@ QString blacklistWord(bool on) {
     return on ? CustomerRecords::kYes : CustomerRecords::kNo;
 }
 
-void bindTextOrNull(Query& q, const QString& name, const QString& value) {
-    value.isEmpty() ? q.bindNull(name) : q.bindText(name, value);
-}
-
-void bindMoneyOrNull(Query& q, const QString& name, std::optional<Money> value) {
-    value ? q.bindMoney(name, *value) : q.bindNull(name);
-}
-
 // Which of the customer's columns a form's statements write besides the panel: QQ and the manual code.
 struct CustomerColumns {
     bool qq = false;
@@ -363,32 +352,9 @@ struct Header {
     Money balanceAfter;
 };
 
-// Lines sent in one insert: an order's lines reach the server together, well within the engines' limits
-// on a statement's parameters.
-constexpr size_t kLinesPerInsert = 50;
-
 // The one order-line writer of the three save paths: a 产品销售开票 row per cart line.
 void writeLines(Database& db, const Prepared& p, const Header& h) {
     const OrderDraft& d = p.draft;
-    const QString head =
-        QStringLiteral(
-            "insert into 产品销售开票 (单据编号,购物日期,产品名称,数量,应付货款,配送工,客户编号,提成,"
-            "欠款,区域,地址,电话,时间,收款方式,客户姓名,送餐日期,送餐时间,发货备注,单价,口味,"
-            "录音文件,打折,折后金额,抹零金额,QQ,订单状态,发货完毕,交款完毕,积分,上下午") +
-        QStringLiteral(
-            ",账户支付,现金收入,代金卷,信用卡收取,发货时间,客户单位,开单日期时间,实付货款,账户余额,"
-            "客户类型,历史购物总额,原价,订单类型,餐台号) values ");
-    const QString row =
-        QStringLiteral(
-            "(:djbh,:gwrq,:cpmc,:sl,:je,:psg,:kebh,"
-            ":tc,:qk,:区域,:地址,:电话,:时间,:收款方式,:客户姓名,:送餐日期,:送餐时间,:发货备注") +
-        QStringLiteral(
-            ",:单价,:口味,:录音文件,:打折,:折后金额,:抹零金额,:QQ,:订单状态,:发货完毕,:交款完毕,:积分,"
-            ":上下午,:账户支付,:现金收入,:代金卷,:信用卡收取,:发货时间,:客户单位,:开单日期时间,"
-            ":实付货款,:账户余额,:客户类型,:历史购物总额,:原价,:订单类型,:餐台号)");
-    // Each line's parameters carry the line's place in the statement: ":djbh" of the third is ":djbh_2".
-    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"),
-                                                QRegularExpression::UseUnicodePropertiesOption);
     const QString saveTime = h.now.toString(QStringLiteral("HH:mm:ss"));
     const bool entry = settlesAtEntry(d.form);
     // Only a call keeps a recording; the other forms were never a call.
@@ -444,72 +410,56 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
     }
     const QString orderType = entry ? OrderSave::kDineIn : d.orderType;
     const QString table = d.form == OrderForm::DineIn ? d.tableNumber.trimmed() : QString();
-    for (size_t first = 0; first < p.lines.size(); first += kLinesPerInsert) {
-        const size_t count = std::min(p.lines.size() - first, kLinesPerInsert);
-        QStringList rows;
-        for (size_t k = 0; k < count; ++k) {
-            rows << QString(row).replace(placeholder, QStringLiteral(":\\1_%1").arg(k));
-        }
-        Query insert(db, head + rows.join(QLatin1Char(',')));
-        for (size_t k = 0; k < count; ++k) {
-            const CartLine& l = p.lines[first + k];
-            const QString r = QStringLiteral("_%1").arg(k);
-            insert.bindText(QStringLiteral("djbh") + r, h.number)
-                .bindDate(QStringLiteral("gwrq") + r, h.businessDay)
-                .bindText(QStringLiteral("cpmc") + r, l.name)
-                .bindNumber(QStringLiteral("sl") + r, double(l.quantity))
-                .bindMoney(QStringLiteral("je") + r, l.amount)
-                .bindText(QStringLiteral("psg") + r, d.staff)
-                .bindText(QStringLiteral("kebh") + r, h.customerId)
-                .bindMoney(QStringLiteral("tc") + r, Money::fromDouble(l.commission))
-                .bindMoney(QStringLiteral("qk") + r, l.amount)
-                .bindText(QStringLiteral("区域") + r, d.customer.region)
-                .bindText(QStringLiteral("地址") + r, d.customer.address)
-                .bindText(QStringLiteral("电话") + r, h.phone)
-                .bindText(QStringLiteral("时间") + r, saveTime)
-                .bindText(QStringLiteral("收款方式") + r, method)
-                .bindText(QStringLiteral("客户姓名") + r, d.customer.name)
-                .bindText(QStringLiteral("发货备注") + r, d.dispatchRemark)
-                .bindMoney(QStringLiteral("单价") + r, l.price)
-                .bindText(QStringLiteral("口味") + r, l.taste)
-                .bindNumber(QStringLiteral("打折") + r, discount.toDouble())
-                .bindMoney(QStringLiteral("折后金额") + r, charged)
-                .bindMoney(QStringLiteral("抹零金额") + r, moneyOrZero(d.roundOffText))
-                .bindText(QStringLiteral("QQ") + r, d.qq)
-                .bindText(QStringLiteral("订单状态") + r, OrderSave::statusOf(p.dispatched, p.paid))
-                .bindYesNo(QStringLiteral("发货完毕") + r, p.dispatched)
-                .bindYesNo(QStringLiteral("交款完毕") + r, p.paid)
-                .bindNumber(QStringLiteral("积分") + r, pointsOk ? pointsBefore : 0)
-                .bindText(QStringLiteral("上下午") + r, d.mealPeriod)
-                .bindText(QStringLiteral("客户单位") + r, d.customer.company)
-                .bindDateTime(QStringLiteral("开单日期时间") + r, h.now)
-                .bindText(QStringLiteral("客户类型") + r, d.customer.type)
-                .bindMoney(QStringLiteral("历史购物总额") + r, moneyOrZero(d.purchaseTotalText))
-                .bindMoney(QStringLiteral("原价") + r, l.basePrice)
-                .bindText(QStringLiteral("订单类型") + r, orderType);
-            if (d.deliveryTime.isValid()) {
-                // The date alone, and the promised moment whole: its time of day is what the lists show.
-                insert.bindDate(QStringLiteral("送餐日期") + r, d.deliveryTime.date())
-                    .bindDateTime(QStringLiteral("送餐时间") + r, d.deliveryTime);
-            } else {
-                insert.bindNull(QStringLiteral("送餐日期") + r).bindNull(QStringLiteral("送餐时间") + r);
-            }
-            bindTextOrNull(insert, QStringLiteral("录音文件") + r, recording);
-            bindMoneyOrNull(insert, QStringLiteral("现金收入") + r, cashIn);
-            bindMoneyOrNull(insert, QStringLiteral("代金卷") + r, voucher);
-            bindMoneyOrNull(insert, QStringLiteral("信用卡收取") + r, card);
-            bindMoneyOrNull(insert, QStringLiteral("账户支付") + r, account);
-            bindMoneyOrNull(insert, QStringLiteral("账户余额") + r, balanceAfter);
-            bindTextOrNull(insert, QStringLiteral("餐台号") + r, table);
-            bindMoneyOrNull(insert, QStringLiteral("实付货款") + r,
-                            p.paid ? std::optional(l.amount) : std::nullopt);
-            bindTextOrNull(insert, QStringLiteral("发货时间") + r,
-                           p.dispatched ? h.now.date().toString(QStringLiteral("yyyy-MM-dd")) +
-                                              QLatin1Char(' ') + saveTime
-                                        : QString());
-        }
-        insert.exec();
+    OrderLineInsert insert;
+    insert.saleLineColumns()
+        .text(QStringLiteral("单据编号"), h.number)
+        .date(QStringLiteral("购物日期"), h.businessDay)
+        .text(QStringLiteral("配送工"), d.staff)
+        .text(QStringLiteral("客户编号"), h.customerId)
+        .text(QStringLiteral("区域"), d.customer.region)
+        .text(QStringLiteral("地址"), d.customer.address)
+        .text(QStringLiteral("电话"), h.phone)
+        .text(QStringLiteral("时间"), saveTime)
+        .text(QStringLiteral("收款方式"), method)
+        .text(QStringLiteral("客户姓名"), d.customer.name)
+        .text(QStringLiteral("发货备注"), d.dispatchRemark)
+        .number(QStringLiteral("打折"), discount.toDouble())
+        .money(QStringLiteral("折后金额"), charged)
+        .money(QStringLiteral("抹零金额"), moneyOrZero(d.roundOffText))
+        .text(QStringLiteral("QQ"), d.qq)
+        .text(QStringLiteral("订单状态"), OrderSave::statusOf(p.dispatched, p.paid))
+        .yesNo(QStringLiteral("发货完毕"), p.dispatched)
+        .yesNo(QStringLiteral("交款完毕"), p.paid)
+        .number(QStringLiteral("积分"), pointsOk ? pointsBefore : 0)
+        .text(QStringLiteral("上下午"), d.mealPeriod)
+        .text(QStringLiteral("客户单位"), d.customer.company)
+        .dateTime(QStringLiteral("开单日期时间"), h.now)
+        .text(QStringLiteral("客户类型"), d.customer.type)
+        .money(QStringLiteral("历史购物总额"), moneyOrZero(d.purchaseTotalText))
+        .text(QStringLiteral("订单类型"), orderType)
+        .textOrNull(QStringLiteral("录音文件"), recording)
+        .moneyOrNull(QStringLiteral("现金收入"), cashIn)
+        .moneyOrNull(QStringLiteral("代金卷"), voucher)
+        .moneyOrNull(QStringLiteral("信用卡收取"), card)
+        .moneyOrNull(QStringLiteral("账户支付"), account)
+        .moneyOrNull(QStringLiteral("账户余额"), balanceAfter)
+        .textOrNull(QStringLiteral("餐台号"), table)
+        .textOrNull(QStringLiteral("发货时间"),
+                    p.dispatched
+                        ? h.now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + saveTime
+                        : QString())
+        .line(QStringLiteral("实付货款"),
+              [paid = p.paid](Query& q, const QString& parameter, const CartLine& l) {
+                  paid ? q.bindMoney(parameter, l.amount) : q.bindNull(parameter);
+              });
+    if (d.deliveryTime.isValid()) {
+        // The date alone, and the promised moment whole: its time of day is what the lists show.
+        insert.date(QStringLiteral("送餐日期"), d.deliveryTime.date())
+            .dateTime(QStringLiteral("送餐时间"), d.deliveryTime);
+    } else {
+        insert.null(QStringLiteral("送餐日期")).null(QStringLiteral("送餐时间"));
     }
+    insert.write(db, p.lines);
 }
 
 // The stock the order's lines take.
