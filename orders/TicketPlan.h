@@ -10,6 +10,7 @@
 #include "core/report/ReportData.h"
 #include "core/report/ReportLayout.h"
 #include "orders/StoredOrder.h"
+#include "orders/TicketRules.h"
 #include "settings/StationOptions.h"
 #include "settings/StoreSettings.h"
 
@@ -65,6 +66,7 @@ class TicketPlan {
         QDateTime now;
         // The lines that get a one-per-line kitchen ticket; every line when not set.
         std::optional<std::vector<bool>> kitchenLines;
+        TicketRules rules;  // the saving window's own rules
     };
 
     TicketPlan(StoredOrder order, Request request);

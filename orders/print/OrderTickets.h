@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "orders/TicketRules.h"
+
 namespace lanze {
 
 class Database;
@@ -25,6 +27,7 @@ class OrderTickets {
         // Which of the order's lines (in save order) get a one-per-line kitchen ticket; all when not set
         // (a modified order under 退菜规则 不任意 sends the kitchen only what changed).
         std::optional<std::vector<bool>> kitchenLines;
+        TicketRules rules;  // the window's own ticket rules
     };
 
     // The run, which ends by itself (its finished signal tells the outcome); nothing when there was
