@@ -1293,7 +1293,9 @@ PanelCustomer OrderWindowBase::panelValues() const {
 
 void OrderWindowBase::saveCustomer() {
     const PanelCustomer values = panelValues();
-    CallerPanel::SaveResult r = CallerPanel::save(db_, values, addressChoice());
+    CallerPanel::SaveResult r = CallerPanel::save(
+        db_, values, addressChoice(),
+        traits_.saveCustomerAsks ? CallerPanel::Duplicates::Ask : CallerPanel::Duplicates::Insert);
     if (r.mergeWith) {
         if (!Messages::current().confirm(CallerPanel::kMergeQuestion)) {
             return;
@@ -1922,6 +1924,7 @@ TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector
     options.reprint = reprint;
     options.output = ticketOutput_;
     options.kitchenLines = std::move(kitchenLines);
+    options.rules = traits_.tickets;
     return OrderTickets::print(db_, storeFolder(), orderNumber_, options);
 }
 
@@ -1963,9 +1966,11 @@ void OrderWindowBase::resetForNextOrder() {
     setOrderAreasEnabled(true);
     save_->setEnabled(true);
     pages_->setCurrentIndex(0);
+    (traits_.callerBox ? static_cast<QWidget*>(callerBox_) : phone_)->setFocus();
+    // The window's own box takes the focus last: a phone box hidden in a panel would otherwise
+    // swallow the next scan or the next table's typing.
     clearForNextOrder();
     guarded([this] { refreshCart(); });
-    (traits_.callerBox ? static_cast<QWidget*>(callerBox_) : phone_)->setFocus();
 }
 
 // ---- keys and closing ----

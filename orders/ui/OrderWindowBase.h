@@ -22,6 +22,7 @@
 #include "orders/OrderOpening.h"
 #include "orders/OrderRights.h"
 #include "orders/OrderSave.h"
+#include "orders/TicketRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +93,10 @@ struct OrderWindowTraits {
     QString collectNowCaption = QStringLiteral("直接收款");
     QString reorderCaption = QStringLiteral("按上次订单记录开启订单");
     QString saveCustomerCaption = QStringLiteral("保存客户资料");
+    // False where that button inserts a new customer at once, without the same-name-and-address question.
+    bool saveCustomerAsks = true;
+    // The window's own rules for the tickets after its save (receipt copies, follow tickets, phone label).
+    TicketRules tickets;
     // The lines live in a cart of 销售临时表 the window opens on show (CartStore); a window that keeps its
     // lines elsewhere says where through cartScope() and opens, stores and discards no cart.
     bool salesCart = true;

@@ -59,6 +59,8 @@ OrderWindowTraits Txiaoshou_tangshi::traitsFor() {
     t.dineInBillsAfterSave = true;
     t.announceSaved = true;
     t.stockInItemCaption = true;
+    t.tickets.receiptOnce = true;
+    t.tickets.phoneLabel = QStringLiteral("客户电话");
     t.itemListMenu = false;  // the list's view follows the station's dine-in display mode
     return t;
 }
@@ -169,7 +171,7 @@ void Txiaoshou_tangshi::opened() {
     });
     nonMember_->setChecked(true);
     memberChosen(false);
-    // The receipt prints once: the station's copies are for the delivery tickets.
+    // The hidden copies box keeps the kitchen ticket and the templates at one copy.
     copies_->setValue(1);
     panel_->reset();
     touchButtons_ = !options.dineInIcons();

@@ -54,6 +54,9 @@ OrderWindowTraits Txiaoshou_tiaoma::traitsFor() {
     t.dineInBillsAfterSave = true;
     t.announceSaved = true;
     t.saveCustomerCaption = QStringLiteral("保存客户信息");
+    t.saveCustomerAsks = false;
+    t.tickets.customReceiptOnly = true;
+    t.tickets.phoneLabel = QStringLiteral("客户:");
     return t;
 }
 
