@@ -52,6 +52,7 @@
 #include "orders/TasteChoice.h"
 #include "orders/TicketRun.h"
 #include "orders/print/OrderTickets.h"
+#include "orders/ui/SettlementPanel.h"
 #include "orders/ui/TFkouwei_bianji.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
@@ -682,9 +683,11 @@ QWidget* OrderWindowBase::buildBottomBar() {
     h->addWidget(reset);
     h->addWidget(copy);
     h->addStretch(1);
-    h->addWidget(new QLabel(QStringLiteral("打印样式"), bar));
+    printStyleLabel_ = new QLabel(QStringLiteral("打印样式"), bar);
+    h->addWidget(printStyleLabel_);
     h->addWidget(printStyle_);
-    h->addWidget(new QLabel(QStringLiteral("份数"), bar));
+    copiesLabel_ = new QLabel(QStringLiteral("份数"), bar);
+    h->addWidget(copiesLabel_);
     h->addWidget(copies_);
     h->addWidget(print_);
     if (traits_.closeAfterSavingBox == OrderWindowTraits::CloseBox::Visible) {
@@ -1926,6 +1929,25 @@ TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector
     options.kitchenLines = std::move(kitchenLines);
     options.rules = traits_.tickets;
     return OrderTickets::print(db_, storeFolder(), orderNumber_, options);
+}
+
+void OrderWindowBase::totalsShown() {
+    if (settlementPanel_) {
+        settlementPanel_->setTotal(totals().charged, totals().shown);
+    }
+}
+
+void OrderWindowBase::takeSettlementPanel(SettlementPanel* panel) {
+    settlementPanel_ = panel;
+    codeLookup_->hide();
+    customerBox_->hide();
+    headerBox_->hide();
+    glanceBox_->hide();
+    pages_->hide();
+    sideColumn_->addWidget(panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{printStyleLabel_, printStyle_, copiesLabel_, copies_}) {
+        w->hide();
+    }
 }
 
 void OrderWindowBase::closeAfter(TicketRun* run) {

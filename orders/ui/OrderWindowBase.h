@@ -42,6 +42,8 @@ class QTabWidget;
 
 namespace lanze {
 
+class SettlementPanel;
+
 class DataGrid;
 class Database;
 class PhoneBox;
@@ -273,8 +275,12 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     void refreshLines() { refreshCart(); }
     // The last of the show steps, for what a window sets up beyond the shared ones.
     virtual void opened() {}
-    // The totals bar has just shown a new total (totals()).
-    virtual void totalsShown() {}
+    // The totals bar has just shown a new total (totals()); a settlement panel takes it as received.
+    virtual void totalsShown();
+    // The settlement panel of a window that settles at entry, in the side column in place of the order
+    // header and the customer pages; the member panel stays hidden until asked for, and the print boxes
+    // go (the window prints by its own rules).
+    void takeSettlementPanel(SettlementPanel* panel);
     // Whether a saved order is printed at once (the dine-in window prints a bill only when it is settled).
     virtual bool printsAfterSave() const { return true; }
     // The item list shows these entries (a category or a search); a window may show them its own way.
@@ -366,6 +372,9 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     // bar's row of buttons.
     QHBoxLayout* strip_ = nullptr;
     QVBoxLayout* sideColumn_ = nullptr;
+    SettlementPanel* settlementPanel_ = nullptr;
+    QLabel* printStyleLabel_ = nullptr;
+    QLabel* copiesLabel_ = nullptr;
     QWidget* glanceBox_ = nullptr;
     QVBoxLayout* itemsLayout_ = nullptr;
     QHBoxLayout* bottomButtons_ = nullptr;

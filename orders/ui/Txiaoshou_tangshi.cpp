@@ -92,22 +92,10 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
     strip_->insertWidget(3, nonMember_);
     strip_->insertWidget(4, member_);
 
-    // The member lookup sits beside the phone box.
-    lookupButton_->setObjectName(QStringLiteral("会员查询"));
-    lookupButton_->show();
-    if (auto* grid = qobject_cast<QGridLayout*>(customerBox_->layout())) {
-        grid->addWidget(lookupButton_, 0, 6);
-    }
-    codeLookup_->hide();
-
     // No order header, no customer pages: the settlement panel takes their place.
-    headerBox_->hide();
-    glanceBox_->hide();
-    pages_->hide();
     panel_ = new SettlementPanel(
         {QStringLiteral("现金结账"), QStringLiteral("签单结账"), QStringLiteral("联合结账")}, this);
-    sideColumn_->addWidget(panel_);
-    customerBox_->hide();
+    takeSettlementPanel(panel_);
 
     // The touch buttons, in place of the icon list when the station is set for a touch screen.
     buttonArea_ = new QScrollArea(itemsBox_);
@@ -125,14 +113,8 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
     }
 
     // The bottom bar: two saves; nothing to print, copy or keep on its own.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{keepCustomer_, copy_, printStyle_, copies_, print_, save_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{keepCustomer_, copy_, print_, save_}) {
         w->hide();
-    }
-    for (QLabel* l : bottomButtons_->parentWidget()->findChildren<QLabel*>()) {
-        if (l->text() == QStringLiteral("打印样式") || l->text() == QStringLiteral("份数")) {
-            l->hide();
-        }
     }
     auto* finish = new QPushButton(kFinish, this);
     finish->setObjectName(kFinish);
@@ -155,9 +137,8 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
 }
 
 void Txiaoshou_tangshi::memberChosen(bool member) {
-    // A member's panel comes with the bill left open; a guest off the street pays as he goes.
+    // The member panel is there for a member's bill only.
     customerBox_->setVisible(member);
-    collectNow_->setChecked(!member);
     fitUpperHalf();
 }
 
@@ -225,10 +206,6 @@ void Txiaoshou_tangshi::showButtons(const std::vector<MenuEntry>& entries, bool 
     }
     const int rows = (n + kButtonsPerRow - 1) / kButtonsPerRow;
     buttonSheet_->resize(kButtonsPerRow * kButtonWidth, std::max(rows, 1) * kButtonHeight);
-}
-
-void Txiaoshou_tangshi::totalsShown() {
-    panel_->setTotal(totals().charged, totals().shown);
 }
 
 void Txiaoshou_tangshi::saveOrder() {

@@ -233,7 +233,7 @@ TEST_P(EntryWindowsTest, DineInMemberChoiceShowsThePanelAndLooksUpByPhoneAtTheTy
 
     // A part of a stored number loads its customer, at the type's own rate even above the period's.
     type(w.get(), QStringLiteral("登记电话"), QStringLiteral("138001"));
-    click(w.get(), QStringLiteral("会员查询"));
+    click(w.get(), QStringLiteral("电话查询"));
     EXPECT_EQ(box(w.get(), QStringLiteral("客户编号")), QString::number(id));
     EXPECT_EQ(box(w.get(), QStringLiteral("客户姓名")), QStringLiteral("张三"));
     EXPECT_EQ(box(w.get(), QStringLiteral("打折")), QStringLiteral("9.5"));
