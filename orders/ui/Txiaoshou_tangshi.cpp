@@ -190,7 +190,7 @@ void Txiaoshou_tangshi::showButtons(const std::vector<MenuEntry>& entries, bool 
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(
-            QStringLiteral("QPushButton { background: rgb(166, 202, 240); font-size: 12px; "
+            QStringLiteral("QPushButton { background: rgb(166, 202, 240); font-size: 12pt; "
                            "border: 1px solid white; }"));
         b->setGeometry((i % kButtonsPerRow) * kButtonWidth, (i / kButtonsPerRow) * kButtonHeight,
                        kButtonWidth, kButtonHeight);
