@@ -149,7 +149,8 @@ void CallerPanel::update(Database& db, qint64 id, const PanelCustomer& v, const 
         .exec();
 }
 
-CallerPanel::SaveResult CallerPanel::save(Database& db, const PanelCustomer& v, AddressChange change) {
+CallerPanel::SaveResult CallerPanel::save(Database& db, const PanelCustomer& v, AddressChange change,
+                                          Duplicates duplicates) {
     SaveResult r;
     r.phone = v.phone;
     bool existing = false;
@@ -171,7 +172,7 @@ CallerPanel::SaveResult CallerPanel::save(Database& db, const PanelCustomer& v, 
             db, QStringLiteral(
                     "select id from 客户资料 where 客户姓名=:客户姓名 and 联系地址=:联系地址 order by id"));
         same.bindText(QStringLiteral("客户姓名"), v.name).bindText(QStringLiteral("联系地址"), v.address);
-        if (same.first()) {
+        if (duplicates == Duplicates::Ask && same.first()) {
             r.mergeWith = same.integer(QStringLiteral("id"));
             return r;  // nothing written until the operator answers
         }

@@ -82,7 +82,9 @@ class CallerPanel {
 
     // "保存客户资料". An existing customer is updated (and the address change applied); a new one is
     // inserted unless a customer of the same name and address exists, in which case nothing is written
-    // and mergeWith tells the window to ask kMergeQuestion and, on OK, call merge().
+    // and mergeWith tells the window to ask kMergeQuestion and, on OK, call merge(). With
+    // Duplicates::Insert a new customer is inserted at once, whoever else has that name and address.
+    enum class Duplicates { Ask, Insert };
     struct SaveResult {
         qint64 customerId = 0;            // the saved customer (0 when the question must be asked)
         std::optional<qint64> mergeWith;  // the existing customer of the same name and address
@@ -90,7 +92,8 @@ class CallerPanel {
         QStringList addresses;            // the customer's addresses after the save
         QString refusal;                  // why nothing was saved (kMergeTargetGone); empty when saved
     };
-    static SaveResult save(Database& db, const PanelCustomer& values, AddressChange change);
+    static SaveResult save(Database& db, const PanelCustomer& values, AddressChange change,
+                           Duplicates duplicates = Duplicates::Ask);
     // The merge the operator agreed to: the existing customer takes the panel's values, its stored
     // numbers followed by "," and the typed phone.
     static SaveResult merge(Database& db, const PanelCustomer& values, qint64 existingId);

@@ -35,10 +35,12 @@ QString MenuEntry::stockCaption() const {
 QString MenuEntry::buttonCaption(bool withStock) const {
     // The wrapped name's breaks are carriage returns, as the receipt printer wants them; a button
     // breaks its caption at line feeds.
+    // The buttons of the whole menu carry the unit and the stock; those a category or a search
+    // rebuilds carry the bare price.
     QString c = ReceiptWrap::wrap(10, name).replace(ReceiptWrap::kLineBreak, QLatin1Char('\n')) +
-                QStringLiteral("\n单价：") + price.toPlainString() + QStringLiteral("元");
+                QStringLiteral("\n单价：") + price.toPlainString();
     if (withStock) {
-        c += QStringLiteral("\n数量：") + QString::number(stock, 'g', 12);
+        c += QStringLiteral("元\n数量：") + QString::number(stock, 'g', 12);
     }
     return c;
 }

@@ -23,8 +23,8 @@ struct MenuEntry {
     QString caption() const;
     // The dine-in icon list: "名称价:单价元,库:当前库存".
     QString stockCaption() const;
-    // A touch button: the name broken into lines of 10 bytes, then "单价：" + price + "元", and the
-    // stock as "数量：" + 当前库存 when withStock (the buttons made when the window is shown).
+    // A touch button: the name broken into lines of 10 bytes, then "单价：" + price; with withStock
+    // (the buttons made when the window is shown) "元" and the stock as "数量：" + 当前库存.
     QString buttonCaption(bool withStock) const;
 };
 

@@ -165,7 +165,9 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
             }
             if (p.storedValue > Money()) {
                 if (!p.existing) {
-                    return refused(OrderSave::kStoredValueWithoutMember);
+                    // The counter says what the operator can act on: the account does not cover it.
+                    return refused(form == OrderForm::Counter ? OrderSave::kStoredValueTooLow
+                                                              : OrderSave::kStoredValueWithoutMember);
                 }
                 Query q(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
                 q.bindInteger(QStringLiteral("id"), p.customerId);

@@ -102,7 +102,7 @@ VariableMap TicketPlan::lineVariables(std::size_t i) const {
     v.set(QStringLiteral("口味"), line.taste);
     v.set(QStringLiteral("订餐时间"), r_.now.toString(kDate + QLatin1Char(' ') + kTime));
     v.set(QStringLiteral("类型"),
-          r_.returnsMarked && line.quantity < 0 ? QStringLiteral("退菜") : QStringLiteral("点菜"));
+          r_.rules.returnsMarked && line.quantity < 0 ? QStringLiteral("退菜") : QStringLiteral("点菜"));
     v.set(QStringLiteral("该账单所有菜品总数"), StoredOrder::quantityText(order_.quantity()));
     v.set(QStringLiteral("该账单该菜品总数"), StoredOrder::quantityText(order_.quantityOf(line.item)));
     v.set(kReprint, r_.reprint ? kReprint : QString());
@@ -183,6 +183,8 @@ QByteArray TicketPlan::rawTicket() const {
     v.address = address();
     if (r_.reprint) {
         v.phoneLabel = QStringLiteral("下单人电话:");
+    } else if (!r_.rules.phoneLabel.isEmpty()) {
+        v.phoneLabel = r_.rules.phoneLabel;
     }
     v.phone = order_.phone;
     v.slogan = r_.store.servicePhrase;
@@ -219,7 +221,8 @@ void TicketPlan::receiptPass(std::vector<TicketJob>& out, bool kitchenPass) cons
     const int copies = r_.reprint ? 1 : copiesBox();
     if (r_.printStyle == kNormalStyle) {
         if (!kitchenPass) {
-            for (int i = 0; i < st.copies; ++i) {
+            const int receipts = r_.rules.receiptOnce ? 1 : st.copies;
+            for (int i = 0; i < receipts; ++i) {
                 TicketJob job = form(kReceipt, ReceiptForm::Layout::Normal, false, QString(), 1);
                 job.pauseAfterMs = i > 0 ? st.pauseSeconds * 1000 : 0;
                 out.push_back(std::move(job));
@@ -285,6 +288,9 @@ void TicketPlan::templates(std::vector<TicketJob>& out) const {
         load.report->setFirstPageLength(customLength.value_or(load.report->firstPageLength()) + extra);
         out.push_back(laidOut(kind, *load.report, followVars, data, printer, 1));
     };
+    if (r_.rules.customReceiptOnly) {
+        return;
+    }
     if (st.ticketB) {
         followTicket(kTicketB, ReportTemplates::kTicketB, st.printerB);
     }

@@ -10,6 +10,7 @@
 #include "core/report/ReportData.h"
 #include "core/report/ReportLayout.h"
 #include "orders/StoredOrder.h"
+#include "orders/TicketRules.h"
 #include "settings/StationOptions.h"
 #include "settings/StoreSettings.h"
 
@@ -65,9 +66,7 @@ class TicketPlan {
         QDateTime now;
         // The lines that get a one-per-line kitchen ticket; every line when not set.
         std::optional<std::vector<bool>> kitchenLines;
-        // A modified order's tickets: a line with a negative quantity gives dishes back and its
-        // one-per-line kitchen ticket says so. Every other print calls each line an order ("点菜").
-        bool returnsMarked = false;
+        TicketRules rules;  // the saving window's own rules
     };
 
     TicketPlan(StoredOrder order, Request request);

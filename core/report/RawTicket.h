@@ -20,7 +20,7 @@ struct RawTicketValues {
     QString total;
     QString address;
     QString phoneLabel =
-        QStringLiteral("客户电话:");  // "下单人电话:" on a reprint, "客户:" from the dine-in window
+        QStringLiteral("客户电话:");  // "下单人电话:" on a reprint; a window may name it its own way
     QString phone;
     QString slogan;
 };

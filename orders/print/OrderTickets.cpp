@@ -32,7 +32,7 @@ TicketRun* OrderTickets::print(Database& db, const QString& storeDir, const QStr
         request.reprint = options.reprint;
         request.copies = options.copies;
         request.kitchenLines = options.kitchenLines;
-        request.returnsMarked = options.returnsMarked;
+        request.rules = options.rules;
         request.now = QDateTime::currentDateTime();
         const TicketRun::Output output = request.station.mode == StationOptions::Tickets::Mode::Preview
                                              ? TicketRun::Output::Preview

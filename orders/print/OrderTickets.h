@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "orders/TicketRules.h"
+
 namespace lanze {
 
 class Database;
@@ -28,8 +30,7 @@ class OrderTickets {
         // The operator asked for this print ("同时打印" of the modification): it prints even where the
         // station prints nothing after saving.
         bool askedFor = false;
-        // A modified order's print: a returned line's kitchen ticket reads "退菜".
-        bool returnsMarked = false;
+        TicketRules rules;  // the window's own ticket rules
     };
 
     // The run, which ends by itself (its finished signal tells the outcome); nothing when there was

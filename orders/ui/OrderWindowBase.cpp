@@ -53,6 +53,7 @@
 #include "orders/TasteChoice.h"
 #include "orders/TicketRun.h"
 #include "orders/print/OrderTickets.h"
+#include "orders/ui/SettlementPanel.h"
 #include "orders/ui/TFkouwei_bianji.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
@@ -691,9 +692,11 @@ QWidget* OrderWindowBase::buildBottomBar() {
     h->addWidget(reset);
     h->addWidget(copy);
     h->addStretch(1);
-    h->addWidget(new QLabel(QStringLiteral("打印样式"), bar));
+    printStyleLabel_ = new QLabel(QStringLiteral("打印样式"), bar);
+    h->addWidget(printStyleLabel_);
     h->addWidget(printStyle_);
-    h->addWidget(new QLabel(QStringLiteral("份数"), bar));
+    copiesLabel_ = new QLabel(QStringLiteral("份数"), bar);
+    h->addWidget(copiesLabel_);
     h->addWidget(copies_);
     h->addWidget(print_);
     if (traits_.closeAfterSavingBox == OrderWindowTraits::CloseBox::Visible) {
@@ -1316,7 +1319,9 @@ PanelCustomer OrderWindowBase::panelValues() const {
 
 void OrderWindowBase::saveCustomer() {
     const PanelCustomer values = panelValues();
-    CallerPanel::SaveResult r = CallerPanel::save(db_, values, addressChoice());
+    CallerPanel::SaveResult r = CallerPanel::save(
+        db_, values, addressChoice(),
+        traits_.saveCustomerAsks ? CallerPanel::Duplicates::Ask : CallerPanel::Duplicates::Insert);
     if (r.mergeWith) {
         if (!Messages::current().confirm(CallerPanel::kMergeQuestion)) {
             return;
@@ -1947,8 +1952,27 @@ TicketRun* OrderWindowBase::printTickets(bool reprint, std::optional<std::vector
     options.output = ticketOutput_;
     options.kitchenLines = std::move(kitchenLines);
     options.askedFor = askedFor;
-    options.returnsMarked = traits_.returnsMarked;
+    options.rules = traits_.tickets;
     return OrderTickets::print(db_, storeFolder(), orderNumber_, options);
+}
+
+void OrderWindowBase::totalsShown() {
+    if (settlementPanel_) {
+        settlementPanel_->setTotal(totals().charged, totals().shown);
+    }
+}
+
+void OrderWindowBase::takeSettlementPanel(SettlementPanel* panel) {
+    settlementPanel_ = panel;
+    codeLookup_->hide();
+    customerBox_->hide();
+    headerBox_->hide();
+    glanceBox_->hide();
+    pages_->hide();
+    sideColumn_->addWidget(panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{printStyleLabel_, printStyle_, copiesLabel_, copies_}) {
+        w->hide();
+    }
 }
 
 void OrderWindowBase::closeAfter(TicketRun* run) {
@@ -1989,9 +2013,11 @@ void OrderWindowBase::resetForNextOrder() {
     setOrderAreasEnabled(true);
     save_->setEnabled(true);
     pages_->setCurrentIndex(0);
+    (traits_.callerBox ? static_cast<QWidget*>(callerBox_) : phone_)->setFocus();
+    // The window's own box takes the focus last: a phone box hidden in a panel would otherwise
+    // swallow the next scan or the next table's typing.
     clearForNextOrder();
     guarded([this] { refreshCart(); });
-    (traits_.callerBox ? static_cast<QWidget*>(callerBox_) : phone_)->setFocus();
 }
 
 // ---- keys and closing ----

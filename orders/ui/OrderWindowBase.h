@@ -22,6 +22,7 @@
 #include "orders/OrderOpening.h"
 #include "orders/OrderRights.h"
 #include "orders/OrderSave.h"
+#include "orders/TicketRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,8 @@ class QSplitter;
 class QTabWidget;
 
 namespace lanze {
+
+class SettlementPanel;
 
 class DataGrid;
 class Database;
@@ -95,14 +98,16 @@ struct OrderWindowTraits {
     QString collectNowCaption = QStringLiteral("直接收款");
     QString reorderCaption = QStringLiteral("按上次订单记录开启订单");
     QString saveCustomerCaption = QStringLiteral("保存客户资料");
+    // False where that button inserts a new customer at once, without the same-name-and-address question.
+    bool saveCustomerAsks = true;
+    // The window's own rules for the tickets after its save (receipt copies, follow tickets, phone label).
+    TicketRules tickets;
     // The lines live in a cart of 销售临时表 the window opens on show (CartStore); a window that keeps its
     // lines elsewhere says where through cartScope() and opens, stores and discards no cart.
     bool salesCart = true;
     // The address choice is always shown, captioned "订餐地址发生变化：", with a third choice "不变化"
     // (checked) and no notice of its own when the address is edited.
     bool addressChoiceAlwaysShown = false;
-    // The window's tickets are a modified order's: a returned line's kitchen ticket reads "退菜".
-    bool returnsMarked = false;
 };
 
 // The order window every order form is made of: the customer panel with its lookups, the order header,
@@ -282,8 +287,12 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     void refreshLines() { refreshCart(); }
     // The last of the show steps, for what a window sets up beyond the shared ones.
     virtual void opened() {}
-    // The totals bar has just shown a new total (totals()).
-    virtual void totalsShown() {}
+    // The totals bar has just shown a new total (totals()); a settlement panel takes it as received.
+    virtual void totalsShown();
+    // The settlement panel of a window that settles at entry, in the side column in place of the order
+    // header and the customer pages; the member panel stays hidden until asked for, and the print boxes
+    // go (the window prints by its own rules).
+    void takeSettlementPanel(SettlementPanel* panel);
     // Whether a saved order is printed at once (the dine-in window prints a bill only when it is settled).
     virtual bool printsAfterSave() const { return true; }
     // The item list shows these entries (a category or a search); a window may show them its own way.
@@ -376,6 +385,9 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     // bar's row of buttons.
     QHBoxLayout* strip_ = nullptr;
     QVBoxLayout* sideColumn_ = nullptr;
+    SettlementPanel* settlementPanel_ = nullptr;
+    QLabel* printStyleLabel_ = nullptr;
+    QLabel* copiesLabel_ = nullptr;
     QWidget* glanceBox_ = nullptr;
     QVBoxLayout* itemsLayout_ = nullptr;
     QHBoxLayout* bottomButtons_ = nullptr;

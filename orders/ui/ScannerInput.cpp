@@ -40,7 +40,7 @@ bool ScannerInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool burst = !held_.empty() && sinceLast_.elapsed() <= kKeyGapMs;
+    const bool burst = !held_.empty() && closeToLast(key);
     if (typesCode(key)) {
         if (!held_.empty() && !burst) {
             handBack();  // a hand's pace: what was held goes where it was typed first
@@ -50,12 +50,14 @@ bool ScannerInput::eventFilter(QObject* watched, QEvent* event) {
         }
         held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(),
                                                     key->isAutoRepeat(), key->count()));
+        held_.back()->setTimestamp(key->timestamp());
         code_ += key->text();
         sinceLast_.start();
+        lastStamp_ = key->timestamp();
         gap_.start();
         return true;
     }
-    if (isEnter(key) && burst && code_.size() >= kShortestCode) {
+    if (isEnter(key) && burst) {
         gap_.stop();
         const QString code = code_;
         held_.clear();
@@ -66,6 +68,14 @@ bool ScannerInput::eventFilter(QObject* watched, QEvent* event) {
     // Any other key, or Enter after typing by hand: the held keys first, then this one as it came.
     handBack();
     return false;
+}
+
+bool ScannerInput::closeToLast(const QKeyEvent* key) const {
+    const quint64 stamp = key->timestamp();
+    if (stamp != 0 && lastStamp_ != 0 && stamp >= lastStamp_) {
+        return stamp - lastStamp_ <= quint64(kKeyGapMs);
+    }
+    return sinceLast_.elapsed() <= kKeyGapMs;
 }
 
 void ScannerInput::handBack() {
@@ -85,6 +95,7 @@ void ScannerInput::handBack() {
         }
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                        key->count());
+        copy.setTimestamp(key->timestamp());
         QCoreApplication::sendEvent(to, &copy);
     }
     replaying_ = false;

@@ -22,10 +22,11 @@ namespace lanze {
 class ScannerInput : public QObject {
     Q_OBJECT
   public:
-    // Keys closer together than this come from a scanner; a hand takes longer between two keys.
+    // Keys closer together than this come from a scanner; a hand takes longer between two keys. The
+    // gap is read from the keys' own times where the system gives them, so a window busy for a moment
+    // in the middle of a scan does not break it into typing. Any such burst ended by Enter is a code,
+    // however short: a short item code must not land in a cart cell either.
     static constexpr int kKeyGapMs = 40;
-    // The shortest code taken as a scan: a hand pressing two keys and Enter at once is no scan.
-    static constexpr int kShortestCode = 4;
 
     // window: the keys of its controls are watched; watched: which of its controls take no text.
     ScannerInput(QWidget* window, std::function<bool(QWidget*)> watched);
@@ -40,6 +41,7 @@ class ScannerInput : public QObject {
 
   private:
     void handBack();
+    bool closeToLast(const QKeyEvent* key) const;
 
     QWidget* window_;
     std::function<bool(QWidget*)> watched_;
@@ -47,6 +49,7 @@ class ScannerInput : public QObject {
     std::vector<std::unique_ptr<QKeyEvent>> held_;
     QString code_;
     QElapsedTimer sinceLast_;
+    quint64 lastStamp_ = 0;  // the last held key's own time (0: the system gave none)
     QTimer gap_;
     bool replaying_ = false;
 };

@@ -100,6 +100,10 @@ void SettlementPanel::showPage(EntrySettlement::Page page) {
 
 void SettlementPanel::setStoredValueEnabled(bool on) {
     storedValue_->setEnabled(on);
+    if (!on) {
+        // A disabled box keeps no amount the operator can no longer clear.
+        storedValue_->setText(QStringLiteral("0"));
+    }
 }
 
 void SettlementPanel::reset() {

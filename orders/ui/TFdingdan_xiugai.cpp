@@ -41,7 +41,7 @@ OrderWindowTraits modificationTraits() {
     // The panel holds the order's own customer, whose record the save updates: no lookup may put
     // another customer in its place.
     t.phoneLookup = false;
-    t.returnsMarked = true;
+    t.tickets.returnsMarked = true;
     return t;
 }
 

@@ -59,6 +59,8 @@ OrderWindowTraits Txiaoshou_tangshi::traitsFor() {
     t.dineInBillsAfterSave = true;
     t.announceSaved = true;
     t.stockInItemCaption = true;
+    t.tickets.receiptOnce = true;
+    t.tickets.phoneLabel = QStringLiteral("客户电话");
     t.itemListMenu = false;  // the list's view follows the station's dine-in display mode
     return t;
 }
@@ -90,22 +92,10 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
     strip_->insertWidget(3, nonMember_);
     strip_->insertWidget(4, member_);
 
-    // The member lookup sits beside the phone box.
-    lookupButton_->setObjectName(QStringLiteral("会员查询"));
-    lookupButton_->show();
-    if (auto* grid = qobject_cast<QGridLayout*>(customerBox_->layout())) {
-        grid->addWidget(lookupButton_, 0, 6);
-    }
-    codeLookup_->hide();
-
     // No order header, no customer pages: the settlement panel takes their place.
-    headerBox_->hide();
-    glanceBox_->hide();
-    pages_->hide();
     panel_ = new SettlementPanel(
         {QStringLiteral("现金结账"), QStringLiteral("签单结账"), QStringLiteral("联合结账")}, this);
-    sideColumn_->addWidget(panel_);
-    customerBox_->hide();
+    takeSettlementPanel(panel_);
 
     // The touch buttons, in place of the icon list when the station is set for a touch screen.
     buttonArea_ = new QScrollArea(itemsBox_);
@@ -123,14 +113,8 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
     }
 
     // The bottom bar: two saves; nothing to print, copy or keep on its own.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{keepCustomer_, copy_, printStyle_, copies_, print_, save_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{keepCustomer_, copy_, print_, save_}) {
         w->hide();
-    }
-    for (QLabel* l : bottomButtons_->parentWidget()->findChildren<QLabel*>()) {
-        if (l->text() == QStringLiteral("打印样式") || l->text() == QStringLiteral("份数")) {
-            l->hide();
-        }
     }
     auto* finish = new QPushButton(kFinish, this);
     finish->setObjectName(kFinish);
@@ -153,9 +137,8 @@ Txiaoshou_tangshi::Txiaoshou_tangshi(Database& db, QWidget* parent)
 }
 
 void Txiaoshou_tangshi::memberChosen(bool member) {
-    // A member's panel comes with the bill left open; a guest off the street pays as he goes.
+    // The member panel is there for a member's bill only.
     customerBox_->setVisible(member);
-    collectNow_->setChecked(!member);
     fitUpperHalf();
 }
 
@@ -169,7 +152,7 @@ void Txiaoshou_tangshi::opened() {
     });
     nonMember_->setChecked(true);
     memberChosen(false);
-    // The receipt prints once: the station's copies are for the delivery tickets.
+    // The hidden copies box keeps the kitchen ticket and the templates at one copy.
     copies_->setValue(1);
     panel_->reset();
     touchButtons_ = !options.dineInIcons();
@@ -207,7 +190,7 @@ void Txiaoshou_tangshi::showButtons(const std::vector<MenuEntry>& entries, bool 
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(
-            QStringLiteral("QPushButton { background: rgb(166, 202, 240); font-size: 12px; "
+            QStringLiteral("QPushButton { background: rgb(166, 202, 240); font-size: 12pt; "
                            "border: 1px solid white; }"));
         b->setGeometry((i % kButtonsPerRow) * kButtonWidth, (i / kButtonsPerRow) * kButtonHeight,
                        kButtonWidth, kButtonHeight);
@@ -223,10 +206,6 @@ void Txiaoshou_tangshi::showButtons(const std::vector<MenuEntry>& entries, bool 
     }
     const int rows = (n + kButtonsPerRow - 1) / kButtonsPerRow;
     buttonSheet_->resize(kButtonsPerRow * kButtonWidth, std::max(rows, 1) * kButtonHeight);
-}
-
-void Txiaoshou_tangshi::totalsShown() {
-    panel_->setTotal(totals().charged, totals().shown);
 }
 
 void Txiaoshou_tangshi::saveOrder() {

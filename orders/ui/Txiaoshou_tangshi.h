@@ -44,7 +44,6 @@ class Txiaoshou_tangshi : public OrderWindowBase {
   protected:
     void completeDraft(OrderDraft& draft) const override;
     void opened() override;
-    void totalsShown() override;
     void saveDone(const OrderSaveOutcome& outcome, bool throughPrompt) override;
     bool printsAfterSave() const override;
     void clearForNextOrder() override;

@@ -54,6 +54,9 @@ OrderWindowTraits Txiaoshou_tiaoma::traitsFor() {
     t.dineInBillsAfterSave = true;
     t.announceSaved = true;
     t.saveCustomerCaption = QStringLiteral("保存客户信息");
+    t.saveCustomerAsks = false;
+    t.tickets.customReceiptOnly = true;
+    t.tickets.phoneLabel = QStringLiteral("客户:");
     return t;
 }
 
@@ -72,20 +75,9 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
     strip_->insertWidget(1, collectNow_);
     strip_->insertWidget(2, inShop_);
 
-    lookupButton_->setObjectName(QStringLiteral("会员查询"));
-    lookupButton_->show();
-    if (auto* grid = qobject_cast<QGridLayout*>(customerBox_->layout())) {
-        grid->addWidget(lookupButton_, 0, 6);
-    }
-    codeLookup_->hide();
-    customerBox_->hide();
-
-    headerBox_->hide();
-    glanceBox_->hide();
-    pages_->hide();
     panel_ = new SettlementPanel(
         {QStringLiteral("收现金F3"), QStringLiteral("签单F4"), QStringLiteral("联合结账F5")}, this);
-    sideColumn_->addWidget(panel_);
+    takeSettlementPanel(panel_);
 
     // The item-code box and the item grid in place of the search box and the item list.
     search_->hide();
@@ -125,15 +117,6 @@ Txiaoshou_tiaoma::Txiaoshou_tiaoma(Database& db, QWidget* parent) : OrderWindowB
             [this](const QString& text) { guarded([this, text] { filterGrid(text); }); });
     connect(ok, &QPushButton::clicked, this, &Txiaoshou_tiaoma::enterCode);
     connect(itemGrid_->view(), &QTableView::doubleClicked, this, &Txiaoshou_tiaoma::addGridItem);
-
-    // The bottom bar: no print boxes.
-    printStyle_->hide();
-    copies_->hide();
-    for (QLabel* l : bottomButtons_->parentWidget()->findChildren<QLabel*>()) {
-        if (l->text() == QStringLiteral("打印样式") || l->text() == QStringLiteral("份数")) {
-            l->hide();
-        }
-    }
 
     // F3, F4 and F5: the settlement pages, from any control.
     const std::pair<int, EntrySettlement::Page> pageKeys[] = {{Qt::Key_F3, EntrySettlement::Page::Cash},
@@ -224,10 +207,6 @@ void Txiaoshou_tiaoma::addGridItem() {
     }
     addItem(itemGrid_->model()->record(row).value(QStringLiteral("id")).toLongLong());
     itemGrid_->setFocus();
-}
-
-void Txiaoshou_tiaoma::totalsShown() {
-    panel_->setTotal(totals().charged, totals().shown);
 }
 
 void Txiaoshou_tiaoma::completeDraft(OrderDraft& d) const {

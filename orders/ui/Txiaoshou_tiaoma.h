@@ -38,7 +38,6 @@ class Txiaoshou_tiaoma : public OrderWindowBase {
   protected:
     void completeDraft(OrderDraft& draft) const override;
     void opened() override;
-    void totalsShown() override;
     void clearForNextOrder() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "core/devices/CashDrawer.h"
 #include "core/store/SkinFile.h"
 #include "core/ui/DataGrid.h"
+#include "orders/CallerPanel.h"
 #include "orders/Cart.h"
 #include "orders/ui/ScannerInput.h"
 #include "orders/ui/SettlementPanel.h"
@@ -99,6 +101,42 @@ class EntryWindowsTest : public OrderStoreTest {
         return c;
     }
 
+    // The first stored line of the newest order.
+    Query newestOrder() {
+        Query q(db(), QStringLiteral("select * from 产品销售开票 order by id desc"));
+        EXPECT_TRUE(q.first());
+        return q;
+    }
+    static std::optional<Money> money(const Query& q, const char* column) {
+        const QString name = QString::fromUtf8(column);
+        return q.isNull(name) ? std::nullopt : std::optional(q.money(name));
+    }
+    struct Figures {
+        double count = 0;
+        Money amount;
+        double points = 0;
+    };
+    Figures figures(qint64 customer) {
+        Query q(db(), QStringLiteral("select 购物次数,购物金额,积分 from 客户资料 where id=:id"));
+        q.bindInteger(QStringLiteral("id"), customer);
+        EXPECT_TRUE(q.first());
+        return {q.number(QStringLiteral("购物次数")), q.money(QStringLiteral("购物金额")),
+                q.number(QStringLiteral("积分"))};
+    }
+    // A member found by the phone box of the member panel.
+    static void lookUpMember(QWidget* w, const QString& phone) {
+        type(w, QStringLiteral("登记电话"), phone);
+        QTest::keyClick(w->findChild<QWidget*>(QStringLiteral("登记电话")), Qt::Key_Return);
+    }
+    // Keys at scanner speed into whatever control has the window's focus.
+    static void scanInto(QWidget* to, const QString& text) {
+        ASSERT_NE(to, nullptr);
+        for (const QChar c : text) {
+            QTest::keyClick(to, c.toLatin1());
+        }
+        QTest::keyClick(to, Qt::Key_Return);
+    }
+
     MessageRecorder messages;
     qint64 dish = 0;
     qint64 rice = 0;
@@ -133,6 +171,8 @@ TEST_P(EntryWindowsTest, DineInFinishLeavesTheTableUnpaidAndSettleTakesTheSplitP
     EXPECT_NE(w->cartKey(), firstCart);
     EXPECT_TRUE(lines(w.get()).empty());
     EXPECT_TRUE(w->isVisible());
+    // The next table's typing goes to the search box, not to the hidden phone box.
+    EXPECT_EQ(w->focusWidget(), child(w.get(), QStringLiteral("菜品搜索")));
     EXPECT_EQ(drawer.readAll(), CashDrawer::pulseCommand());
     EXPECT_EQ(w->saved->form, OrderForm::DineIn);
     EXPECT_EQ(w->saved->tableNumber, QStringLiteral("5"));
@@ -182,7 +222,6 @@ TEST_P(EntryWindowsTest, DineInMemberChoiceShowsThePanelAndLooksUpByPhoneAtTheTy
     EXPECT_FALSE(child(w.get(), QStringLiteral("订单信息"))->isVisibleTo(w.get()));
     child<QRadioButton>(w.get(), Txiaoshou_tangshi::kMember)->click();
     EXPECT_TRUE(panel->isVisibleTo(w.get()));
-    EXPECT_FALSE(child<QCheckBox>(w.get(), OrderWindowBase::kCollectNow)->isChecked());
 
     // A number nobody has changes nothing.
     type(w.get(), QStringLiteral("客户姓名"), QStringLiteral("散客"));
@@ -194,7 +233,7 @@ TEST_P(EntryWindowsTest, DineInMemberChoiceShowsThePanelAndLooksUpByPhoneAtTheTy
 
     // A part of a stored number loads its customer, at the type's own rate even above the period's.
     type(w.get(), QStringLiteral("登记电话"), QStringLiteral("138001"));
-    click(w.get(), QStringLiteral("会员查询"));
+    click(w.get(), QStringLiteral("电话查询"));
     EXPECT_EQ(box(w.get(), QStringLiteral("客户编号")), QString::number(id));
     EXPECT_EQ(box(w.get(), QStringLiteral("客户姓名")), QStringLiteral("张三"));
     EXPECT_EQ(box(w.get(), QStringLiteral("打折")), QStringLiteral("9.5"));
@@ -213,7 +252,6 @@ TEST_P(EntryWindowsTest, DineInMemberChoiceShowsThePanelAndLooksUpByPhoneAtTheTy
 
     child<QRadioButton>(w.get(), Txiaoshou_tangshi::kNonMember)->click();
     EXPECT_FALSE(panel->isVisibleTo(w.get()));
-    EXPECT_TRUE(child<QCheckBox>(w.get(), OrderWindowBase::kCollectNow)->isChecked());
 }
 
 TEST_P(EntryWindowsTest, DineInIconListMergesWithoutCommissionAndGivesDishesAway) {
@@ -280,7 +318,7 @@ TEST_P(EntryWindowsTest, DineInTouchButtonsAppendALinePerTapFiveToARow) {
     search->setText(QStringLiteral("M"));
     emit search->textEdited(search->text());
     ASSERT_EQ(w->itemButtons().size(), 2);
-    EXPECT_EQ(w->itemButtons()[0]->text(), QStringLiteral("米饭\n单价：2元"));
+    EXPECT_EQ(w->itemButtons()[0]->text(), QStringLiteral("米饭\n单价：2"));
 }
 
 TEST_P(EntryWindowsTest, SettlementPanelShowsTheChangeAndTakesNoLetters) {
@@ -291,12 +329,13 @@ TEST_P(EntryWindowsTest, SettlementPanelShowsTheChangeAndTakesNoLetters) {
     QLineEdit* received = panel->receivedBox();
     EXPECT_EQ(received->text(), QStringLiteral("18"));
     received->selectAll();
-    QTest::keyClicks(received, QStringLiteral("2a0"));
-    EXPECT_EQ(received->text(), QStringLiteral("20"));
-    EXPECT_EQ(box(w.get(), SettlementPanel::kChange), QStringLiteral("2"));
-    // Touching the discount box without changing the total keeps what was handed over.
+    QTest::keyClicks(received, QStringLiteral("5a0"));
+    EXPECT_EQ(received->text(), QStringLiteral("50"));
+    EXPECT_EQ(box(w.get(), SettlementPanel::kChange), QStringLiteral("32"));
+    // Touching the discount box without changing the total keeps what was handed over; a new total
+    // is taken as received again.
     w->recomputeTotals();
-    EXPECT_EQ(received->text(), QStringLiteral("20"));
+    EXPECT_EQ(received->text(), QStringLiteral("50"));
     w->addItem(rice);
     EXPECT_EQ(received->text(), QStringLiteral("20"));
     EXPECT_EQ(box(w.get(), SettlementPanel::kChange), QStringLiteral("0"));
@@ -395,9 +434,49 @@ TEST_P(EntryWindowsTest, CounterTakesAScanFromTheCartOrAButtonButNeverFromATextB
     EXPECT_EQ(got[1].quantity, 2);
     EXPECT_TRUE(code->text().isEmpty());
 
-    // Typed by hand on the cart: no scan; the keys reach the grid as typed.
-    scan(cart->view(), QStringLiteral("3690"), 3 * ScannerInput::kKeyGapMs);
-    EXPECT_EQ(lines(w.get()).size(), 2u);
+    // A short item code at scanner speed is a scan too, not a number typed into a cell.
+    Query(db(), QStringLiteral("update 菜单表 set 编号='77' where id=:id"))
+        .bindInteger(QStringLiteral("id"), rice)
+        .exec();
+    const int quantity = cart->model()->columnOf(QStringLiteral("数量"));
+    ASSERT_GE(quantity, 0);
+    cart->view()->setCurrentIndex(cart->model()->index(1, quantity));
+    scan(cart->view(), QStringLiteral("77"), 0);
+    got = lines(w.get());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].quantity, 2);
+    EXPECT_EQ(got[1].quantity, 2);
+    // The gap is read from the keys' own times: a window that stalls between them keeps the scan whole.
+    ulong stamp = 1000;
+    for (const int key : {int(Qt::Key_7), int(Qt::Key_7), int(Qt::Key_Return)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("7"));
+        press.setTimestamp(stamp += 5);
+        QApplication::sendEvent(cart->view(), &press);
+        QTest::qSleep(3 * ScannerInput::kKeyGapMs);
+    }
+    got = lines(w.get());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].quantity, 3);
+    EXPECT_EQ(got[1].quantity, 2);
+
+    // Typed by hand on the cart's quantity: no scan; the key opens that cell's editor and goes into it.
+    cart->view()->setCurrentIndex(cart->model()->index(1, quantity));
+    QTest::keyClick(cart->view(), '5', Qt::NoModifier, 3 * ScannerInput::kKeyGapMs);
+    QTest::qWait(3 * ScannerInput::kKeyGapMs);
+    QWidget* editor = w->focusWidget();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(cart->view()->isAncestorOf(editor));
+    auto* edited = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_TRUE(edited->currentText().endsWith(QLatin1Char('5'))) << edited->currentText().toStdString();
+    // Left without committing: no line changed, nothing scanned.
+    // (a press alone: the editor is gone before a release could reach it)
+    QTest::keyPress(editor, Qt::Key_Escape, Qt::NoModifier, 3 * ScannerInput::kKeyGapMs);
+    got = lines(w.get());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].quantity, 3);
+    EXPECT_EQ(got[1].quantity, 2);
     EXPECT_TRUE(code->text().isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
 
@@ -457,13 +536,145 @@ TEST_P(EntryWindowsTest, CounterMemberPaidAndDispatchedChoicesFillTheDraft) {
     EXPECT_EQ(w->saved->settlement.page, EntrySettlement::Page::Credit);
     EXPECT_EQ(w->saved->settlement.signer, QStringLiteral("王五"));
 
-    // Unchecking the member purchase makes a new customer again.
+    // Unchecking the member purchase makes a new customer again, and leaves no stored value to pay.
     member->setChecked(true);
+    stored->setText(QStringLiteral("30"));
     member->setChecked(false);
+    EXPECT_EQ(stored->text(), QStringLiteral("0"));
     EXPECT_EQ(box(w.get(), QStringLiteral("客户编号")), QStringLiteral("无"));
     EXPECT_EQ(box(w.get(), QStringLiteral("登记电话")), QString());
     EXPECT_FALSE(stored->isEnabled());
     EXPECT_FALSE(panel->isVisibleTo(w.get()));
+}
+
+TEST_P(EntryWindowsTest, CounterSavesANewCustomerAtOnceBesideANamesake) {
+    addCustomer({QStringLiteral("王五"), QStringLiteral("13500000000"), QStringLiteral("东街5号")});
+    auto w = open<Txiaoshou_tiaoma>();
+    child<QCheckBox>(w.get(), Txiaoshou_tiaoma::kMemberPurchase)->setChecked(true);
+    type(w.get(), QStringLiteral("客户姓名"), QStringLiteral("王五"));
+    type(w.get(), QStringLiteral("登记电话"), QStringLiteral("13600000000"));
+    child<QComboBox>(w.get(), QStringLiteral("工作地址"))->setEditText(QStringLiteral("东街5号"));
+    click(w.get(), QStringLiteral("保存客户信息"));
+    EXPECT_EQ(messages.texts(), QStringList{CallerPanel::kSaved});
+    EXPECT_EQ(countRows(QStringLiteral("客户资料 where 客户姓名='王五'")), 2);
+    EXPECT_EQ(countRows(QStringLiteral("客户资料 where 联系电话='13600000000' and 黑名单='否'")), 1);
+    EXPECT_NE(box(w.get(), QStringLiteral("客户编号")), QStringLiteral("无"));
+}
+
+// ---- saved through the windows, read from the store ----
+
+TEST_P(EntryWindowsTest, DineInSettlesASplitBillAndAMembersBillIntoTheStore) {
+    const qint64 feast = addItem(QStringLiteral("套餐"), "80");
+    const qint64 banquet = addItem(QStringLiteral("宴席"), "100");
+    addType(QStringLiteral("普通"), 10);
+    const qint64 id = addCustomer({QStringLiteral("张三"), QStringLiteral("13800138000"),
+                                   QStringLiteral("人民路1号"), QStringLiteral("普通")});
+    signInState().pointsRule = QStringLiteral("4");
+    auto w = open<Txiaoshou_tangshi>();
+    child<QComboBox>(w.get(), Txiaoshou_tangshi::kTable)->setEditText(QStringLiteral("8"));
+
+    // 50 in cash and 30 in vouchers for 80.
+    w->addItem(feast);
+    w->settlement()->showPage(EntrySettlement::Page::Split);
+    w->settlement()->box(SettlementPanel::kCash)->setText(QStringLiteral("50"));
+    w->settlement()->box(SettlementPanel::kVoucher)->setText(QStringLiteral("30"));
+    click(w.get(), Txiaoshou_tangshi::kSettle);
+    {
+        const Query q = newestOrder();
+        EXPECT_EQ(q.text(QStringLiteral("产品名称")), QStringLiteral("套餐"));
+        EXPECT_EQ(q.text(QStringLiteral("餐台号")), QStringLiteral("8"));
+        EXPECT_EQ(money(q, "现金收入"), yuan("50"));
+        EXPECT_EQ(money(q, "代金卷"), yuan("30"));
+        EXPECT_TRUE(q.yesNo(QStringLiteral("交款完毕")));
+    }
+
+    // A member settling 100 in cash: one purchase more, 100 more spent, 100 / 4 points.
+    const Figures before = figures(id);
+    child<QRadioButton>(w.get(), Txiaoshou_tangshi::kMember)->click();
+    lookUpMember(w.get(), QStringLiteral("13800138000"));
+    ASSERT_EQ(box(w.get(), QStringLiteral("客户编号")), QString::number(id));
+    w->addItem(banquet);
+    click(w.get(), Txiaoshou_tangshi::kSettle);
+    const Figures after = figures(id);
+    EXPECT_DOUBLE_EQ(after.count - before.count, 1);
+    EXPECT_EQ(after.amount - before.amount, yuan("100"));
+    EXPECT_DOUBLE_EQ(after.points - before.points, 25);
+    const Query q = newestOrder();
+    EXPECT_EQ(q.text(QStringLiteral("客户编号")), QString::number(id));
+    EXPECT_EQ(money(q, "现金收入"), yuan("100"));
+    EXPECT_TRUE(q.yesNo(QStringLiteral("交款完毕")));
+}
+
+TEST_P(EntryWindowsTest, CounterSalesOneAfterAnotherUnpaidOrByAMember) {
+    addType(QStringLiteral("普通"), 10);
+    const qint64 id = addCustomer({QStringLiteral("王五"), QStringLiteral("13500000000"),
+                                   QStringLiteral("东街5号"), QStringLiteral("普通")});
+    signInState().pointsRule = QStringLiteral("4");
+    auto w = open<Txiaoshou_tiaoma>();
+    auto* code = child<QLineEdit>(w.get(), Txiaoshou_tiaoma::kCodeBox);
+    auto* collect = child<QCheckBox>(w.get(), OrderWindowBase::kCollectNow);
+
+    // A first sale, paid in cash; the window stays with the code box ready for the next scan.
+    w->addItem(dish);
+    QTest::keyClick(code, Qt::Key_F1);
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->focusWidget(), code);
+    scanInto(w->focusWidget(), kBarcode);
+    ASSERT_EQ(lines(w.get()).size(), 1u);
+    EXPECT_EQ(lines(w.get())[0].name, QStringLiteral("宫保鸡丁"));
+
+    // The second, with 直接收款 off: dispatched, not paid.
+    collect->setChecked(false);
+    QTest::keyClick(code, Qt::Key_F1);
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 2);
+    {
+        const Query q = newestOrder();
+        EXPECT_EQ(q.text(QStringLiteral("订单状态")), QStringLiteral("已发货未收款"));
+        EXPECT_FALSE(q.yesNo(QStringLiteral("交款完毕")));
+    }
+
+    // A member buying 30 without paying: counted, spent and earned on the total.
+    const Figures before = figures(id);
+    child<QCheckBox>(w.get(), Txiaoshou_tiaoma::kMemberPurchase)->setChecked(true);
+    lookUpMember(w.get(), QStringLiteral("13500000000"));
+    ASSERT_EQ(box(w.get(), QStringLiteral("客户编号")), QString::number(id));
+    w->addItem(dish);
+    w->addItem(noodles);
+    collect->setChecked(false);
+    QTest::keyClick(code, Qt::Key_F1);
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 4);
+    const Figures after = figures(id);
+    EXPECT_DOUBLE_EQ(after.count - before.count, 1);
+    EXPECT_EQ(after.amount - before.amount, yuan("30"));
+    EXPECT_DOUBLE_EQ(after.points - before.points, 7.5);
+    const Query q = newestOrder();
+    EXPECT_EQ(q.text(QStringLiteral("客户编号")), QString::number(id));
+    EXPECT_FALSE(q.yesNo(QStringLiteral("交款完毕")));
+}
+
+TEST_P(EntryWindowsTest, SaveThenCloseClosesTheWindowAndIsKeptForTheStation) {
+    for (const bool counter : {false, true}) {
+        signInState().station.insert(QStringLiteral("开单后关闭"), QStringLiteral("不关闭"));
+        std::unique_ptr<OrderWindowBase> w;
+        if (counter) {
+            w = open<Txiaoshou_tiaoma>();
+        } else {
+            w = open<Txiaoshou_tangshi>();
+        }
+        EXPECT_FALSE(w->closesAfterSaving());
+        w->setClosesAfterSaving(true);
+        w->addItem(dish);
+        QTest::keyClick(child(w.get(), QStringLiteral("已点菜单")), Qt::Key_F1);
+        EXPECT_FALSE(w->isVisible()) << counter;
+        EXPECT_EQ(signInState().station.value(QStringLiteral("开单后关闭")), QStringLiteral("关闭"))
+            << counter;
+        // Shown again, the window keeps the choice.
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->closesAfterSaving()) << counter;
+        w->hide();
+    }
 }
 
 // The main window's tool buttons open the two windows modally, each prepared for a new order; a saved
@@ -475,6 +686,8 @@ TEST_P(EntryWindowsTest, TheMainWindowOpensBothWindowsModallyAndShowsTheDineInBi
     registerKnownWindows(windows, db());
     auto* main = windows.window<Tmain>(WindowRegistry::kMainWindow);
     ASSERT_NE(main, nullptr);
+    main->show();  // its show steps listen for the orders saved
+    QCoreApplication::processEvents();
     for (const char* command : {"堂食开单F2", "快餐开单F3"}) {
         auto* action = main->findChild<QAction*>(QString::fromUtf8(command));
         ASSERT_NE(action, nullptr) << command;
@@ -493,7 +706,9 @@ TEST_P(EntryWindowsTest, TheMainWindowOpensBothWindowsModallyAndShowsTheDineInBi
     }
     auto* pages = main->findChild<QTabWidget*>(QStringLiteral("boardPages"));
     EXPECT_FALSE(pages->isTabVisible(Tmain::DineInPage));
-    main->showDineInBills();  // what a saved dine-in or counter order brings about
+    dineIn->addItem(dish);
+    click(dineIn, Txiaoshou_tangshi::kFinish);
+    EXPECT_EQ(countRows(QStringLiteral("产品销售开票")), 1);
     EXPECT_TRUE(pages->isTabVisible(Tmain::DineInPage));
     EXPECT_EQ(pages->currentIndex(), int(Tmain::DineInPage));
     dineIn->hide();

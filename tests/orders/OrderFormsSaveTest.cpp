@@ -211,7 +211,7 @@ TEST_P(OrderFormsSaveTest, EachFormRefusesWithItsOwnMessagesAndWritesNothing) {
              d.member = false;
              splitPage(d, "10", "20");
          },
-         OrderSave::kStoredValueWithoutMember, QString()},
+         OrderSave::kStoredValueTooLow, QString()},
         {"counter empty cart", OrderForm::Counter, [](OrderDraft& d) { d.cartKey = "前台:none"; },
          OrderSave::kEmptyCart, bccg},
     };

@@ -89,7 +89,8 @@ class TicketTest : public OrderStoreTest {
                 {QStringLiteral("米饭"), 1, "20", "0", "20", QString()}};
     }
 
-    TicketPlan plan(const QString& number, const QString& style, bool reprint = false) {
+    TicketPlan plan(const QString& number, const QString& style, bool reprint = false,
+                    const TicketRules& rules = TicketRules()) {
         std::optional<StoredOrder> order = StoredOrder::read(db(), number);
         EXPECT_TRUE(order.has_value());
         TicketPlan::Request r;
@@ -99,6 +100,7 @@ class TicketTest : public OrderStoreTest {
         r.operatorName = QStringLiteral("王五");
         r.printStyle = style;
         r.reprint = reprint;
+        r.rules = rules;
         r.now = QDateTime(QDate(2026, 12, 12), QTime(11, 31, 0));
         return TicketPlan(order.value_or(StoredOrder()), r);
     }
@@ -356,6 +358,47 @@ TEST_P(TicketTest, BAndCTicketsFollowTheCustomReceipt) {
     }
 }
 
+// The rules a window gives: one receipt whatever the station's copies, the custom receipt without its
+// follow tickets, and the line ticket's phone label (a reprint keeps its own).
+TEST_P(TicketTest, AWindowsRulesChangeCopiesFollowTicketsAndThePhoneLabel) {
+    const QString number = QStringLiteral("202612120001");
+    writeOrder(number, twoLines());
+    station.copies = 3;
+    TicketRules once;
+    once.receiptOnce = true;
+    EXPECT_EQ(kinds(plan(number, TicketPlan::kNormalStyle, false, once).jobs()),
+              QStringList{TicketPlan::kReceipt});
+    EXPECT_EQ(kinds(plan(number, TicketPlan::kNormalStyle).jobs()), QStringList(3, TicketPlan::kReceipt));
+
+    station.ticketB = true;
+    station.ticketC = true;
+    TicketRules customOnly;
+    customOnly.customReceiptOnly = true;
+    EXPECT_EQ(kinds(plan(number, TicketPlan::kCustomStyle, false, customOnly).jobs()),
+              QStringList{TicketPlan::kCustom});
+    EXPECT_EQ(kinds(plan(number, TicketPlan::kCustomStyle).jobs()).size(), 3);
+    station.ticketB = station.ticketC = false;
+
+    station.lineTicket = true;
+    TicketRules label;
+    label.phoneLabel = QStringLiteral("客户:");
+    const auto phoneLine = [&](bool reprint, const TicketRules& rules) {
+        const std::vector<TicketJob> jobs = plan(number, TicketPlan::kNormalStyle, reprint, rules).jobs();
+        EXPECT_EQ(jobs.size(), 1u);
+        const QStringList lines =
+            Gbk::decode(jobs.empty() ? QByteArray() : jobs.front().raw).split(QStringLiteral("\r\n"));
+        for (const QString& l : lines) {
+            if (l.endsWith(QStringLiteral("13900001111"))) {
+                return l;
+            }
+        }
+        return QString();
+    };
+    EXPECT_EQ(phoneLine(false, label), QStringLiteral("客户:13900001111"));
+    EXPECT_EQ(phoneLine(false, TicketRules()), QStringLiteral("客户电话:13900001111"));
+    EXPECT_EQ(phoneLine(true, label), QStringLiteral("下单人电话:13900001111"));
+}
+
 TEST_P(TicketTest, AModifiedOrdersKitchenTicketsAreItsNewLinesAndAReturnReadsAsOne) {
     // Stored 宫保鸡丁 × 3, then a return of 2 and a new 米饭: only the two new lines go to the kitchen.
     writeOrder(QStringLiteral("202612120001"), {{QStringLiteral("宫保鸡丁"), 3, "15", "0", "45", QString()},
@@ -373,7 +416,7 @@ TEST_P(TicketTest, AModifiedOrdersKitchenTicketsAreItsNewLinesAndAReturnReadsAsO
     r.printStyle = TicketPlan::kCustomStyle;
     r.now = QDateTime(QDate(2026, 12, 12), QTime(11, 31, 0));
     r.kitchenLines = std::vector<bool>{false, true, true};
-    r.returnsMarked = true;
+    r.rules.returnsMarked = true;
     const TicketPlan modified(*order, r);
     std::vector<TicketJob> kitchen;
     for (const TicketJob& j : modified.jobs()) {
@@ -392,7 +435,7 @@ TEST_P(TicketTest, AModifiedOrdersKitchenTicketsAreItsNewLinesAndAReturnReadsAsO
     // Every line gets one when the window does not choose; the board's reprint calls every line an
     // order, as it always has.
     r.kitchenLines.reset();
-    r.returnsMarked = false;
+    r.rules.returnsMarked = false;
     r.reprint = true;
     const TicketPlan reprint(*order, r);
     int all = 0;
