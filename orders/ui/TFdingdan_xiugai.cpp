@@ -42,6 +42,7 @@ OrderWindowTraits modificationTraits() {
     // another customer in its place.
     t.phoneLookup = false;
     t.tickets.returnsMarked = true;
+    t.tickets.phoneLabel = QStringLiteral("订餐人电话:");
     return t;
 }
 
