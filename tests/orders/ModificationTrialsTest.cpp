@@ -3,8 +3,6 @@
 // stock is what the order's lines took.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <algorithm>
 #include <map>
 
@@ -187,20 +185,10 @@ TEST_P(ModificationTrials, SavesKilledAnywhereLeaveTheOrderWhollyBeforeOrWhollyA
     // How long one save takes, from its start line to its end line: the kills aim within it.
     State s = state();
     ASSERT_EQ(s.rows, 2);
-    QElapsedTimer clock;
-    QProcess timed;
-    timed.start(kAdmin, modify(s).args);
-    QByteArray read;
-    while (!read.contains(kSaving.toUtf8()) && timed.waitForReadyRead(60000)) {
-        read += timed.readAllStandardOutput();
-    }
-    clock.start();
-    while (!read.contains(kSaved.toUtf8()) && timed.waitForReadyRead(60000)) {
-        read += timed.readAllStandardOutput();
-    }
-    const int span = std::max(1, int(clock.elapsed()));
-    ASSERT_TRUE(timed.waitForFinished(60000));
-    ASSERT_EQ(timed.exitCode(), 0) << timed.readAllStandardError().toStdString();
+    const TimedRun timed = timeBetweenMarkers(modify(s), kSaving, kSaved);
+    const int span = timed.spanMs;
+    ASSERT_TRUE(timed.outcome.finished);
+    ASSERT_EQ(timed.outcome.exitCode, 0) << timed.outcome.err.toStdString();
     ASSERT_EQ(state(), expectedAfter(s));
     s = state();
 
@@ -290,20 +278,10 @@ TEST_P(ModificationTrials, SettlementsKilledAnywhereLeaveOrderAndCustomerWhollyB
     ASSERT_EQ(orders.size(), trials + 1);
 
     const Settlement first = settlement(orders.first());
-    QElapsedTimer clock;
-    QProcess timed;
-    timed.start(kAdmin, settle(orders.first()).args);
-    QByteArray read;
-    while (!read.contains(kSaving.toUtf8()) && timed.waitForReadyRead(60000)) {
-        read += timed.readAllStandardOutput();
-    }
-    clock.start();
-    while (!read.contains(kSaved.toUtf8()) && timed.waitForReadyRead(60000)) {
-        read += timed.readAllStandardOutput();
-    }
-    const int span = std::max(1, int(clock.elapsed()));
-    ASSERT_TRUE(timed.waitForFinished(60000));
-    ASSERT_EQ(timed.exitCode(), 0) << timed.readAllStandardError().toStdString();
+    const TimedRun timed = timeBetweenMarkers(settle(orders.first()), kSaving, kSaved);
+    const int span = timed.spanMs;
+    ASSERT_TRUE(timed.outcome.finished);
+    ASSERT_EQ(timed.outcome.exitCode, 0) << timed.outcome.err.toStdString();
     ASSERT_EQ(settlement(orders.first()), settledAfter(first));
 
     int saved = 0;

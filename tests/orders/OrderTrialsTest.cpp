@@ -4,9 +4,7 @@
 // took from them.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QProcess>
 #include <QSet>
 #include <map>
 
@@ -172,20 +170,10 @@ TEST_P(OrderTrials, SavesKilledAnywhereLeaveWholeOrdersTrueBalancesAndTrueStock)
     // The kills are aimed at the saves: the delay runs from the first save's start line for as long as
     // one save takes (measured here, from that line to the save's end line), not over the program's
     // start-up or the filling of its carts.
-    QElapsedTimer clock;
-    QProcess timed;
-    timed.start(kAdmin, order(4, regularCustomer(true)).args);
-    QByteArray read;
-    while (!read.contains(kSaving.toUtf8()) && timed.waitForReadyRead(60000)) {
-        read += timed.readAllStandardOutput();
-    }
-    clock.start();
-    while (!read.contains(kSaved.toUtf8()) && timed.waitForReadyRead(60000)) {
-        read += timed.readAllStandardOutput();
-    }
-    const int span = int(clock.elapsed());
-    ASSERT_TRUE(timed.waitForFinished(60000));
-    ASSERT_EQ(timed.exitCode(), 0) << timed.readAllStandardError().toStdString();
+    const TimedRun timed = timeBetweenMarkers(order(4, regularCustomer(true)), kSaving, kSaved);
+    const int span = timed.spanMs;
+    ASSERT_TRUE(timed.outcome.finished);
+    ASSERT_EQ(timed.outcome.exitCode, 0) << timed.outcome.err.toStdString();
     int insideSave = 0;
     const int trials = trialCount(60, 200);
     crashTrials(trials, span, [&](int trial, int delayMs) {

@@ -85,6 +85,28 @@ ProcessOutcome killAfterMarker(const ProgramRun& run, const QString& marker, int
     return collect(p, killed, read.mid(1));
 }
 
+TimedRun timeBetweenMarkers(const ProgramRun& run, const QString& from, const QString& to) {
+    QProcess p;
+    p.start(run.program, run.args);
+    QByteArray read;
+    while (!read.contains(from.toUtf8()) && p.waitForReadyRead(60000)) {
+        read += p.readAllStandardOutput();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!read.contains(to.toUtf8()) && p.waitForReadyRead(60000)) {
+        read += p.readAllStandardOutput();
+    }
+    TimedRun t;
+    t.spanMs = std::max(1, int(clock.elapsed()));
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        hardKill(p);
+    }
+    t.outcome = collect(p, !ended, read);
+    return t;
+}
+
 void crashTrials(int trials, int maxDelayMs, const std::function<void(int, int)>& trial, unsigned seed) {
     std::mt19937 pick(seed);
     std::uniform_int_distribution<int> delay(0, maxDelayMs);

@@ -42,6 +42,15 @@ ProcessOutcome killAfter(const ProgramRun& run, int delayMs);
 // holds everything the program wrote. A run whose marker does not come within 60 s is killed then.
 ProcessOutcome killAfterMarker(const ProgramRun& run, const QString& marker, int delayMs);
 
+// Runs one to the end and measures the work a kill trial aims at: from the line holding `from` (the
+// program saying the work starts) to the line holding `to` (the work done), at least 1 ms, so that the
+// trial's kill delays cover that work rather than the program's start-up.
+struct TimedRun {
+    ProcessOutcome outcome;
+    int spanMs = 1;
+};
+TimedRun timeBetweenMarkers(const ProgramRun& run, const QString& from, const QString& to);
+
 // Repeats a trial with a seeded source of kill moments, so a failing trial can be run again as it was.
 // The trial gets its number and a random delay in [0, maxDelayMs].
 void crashTrials(int trials, int maxDelayMs, const std::function<void(int trial, int delayMs)>& trial,
