@@ -124,6 +124,32 @@ void applyEnglishCaptions(QWidget* window) {
 }
 }  // namespace
 
+OrderWindowTraits OrderWindowTraits::settledInShop(OrderForm form) {
+    OrderWindowTraits t;
+    t.form = form;
+    t.orderType = QStringLiteral("堂食");
+    t.callerBox = false;
+    t.lowerRateOnLookup = false;
+    t.severalCustomersPage = false;
+    t.clearOnNoMatch = false;
+    t.resetKeepsPhone = false;
+    t.resetKeepsAddress = false;
+    t.doubleClickDecrements = false;
+    t.emptyRoundOffBecomesZero = true;
+    t.previousCustomer = false;
+    t.orderAgain = false;
+    t.combine = false;
+    t.giftCaptions = true;
+    t.clipboardAfterSave = false;
+    t.accountPaymentStopsCollecting = false;
+    t.itemMerge = ItemMerge::MergeWithoutCommission;
+    t.shownAgain = true;
+    t.closeAfterSavingBox = CloseBox::Hidden;
+    t.dineInBillsAfterSave = true;
+    t.announceSaved = true;
+    return t;
+}
+
 OrderWindowBase::OrderWindowBase(Database& db, OrderWindowTraits traits, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), traits_(std::move(traits)) {
     setObjectName(traits_.caption);

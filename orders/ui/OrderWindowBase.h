@@ -108,6 +108,11 @@ struct OrderWindowTraits {
     // The address choice is always shown, captioned "订餐地址发生变化：", with a third choice "不变化"
     // (checked) and no notice of its own when the address is edited.
     bool addressChoiceAlwaysShown = false;
+
+    // The windows of orders eaten in the shop and settled on the spot (dine-in, counter): no caller, a
+    // lookup that keeps what it does not find, no reorder, kept open for the next order, the board's
+    // dine-in bills after a save. Each window adds its captions and its own differences.
+    static OrderWindowTraits settledInShop(OrderForm form);
 };
 
 // The order window every order form is made of: the customer panel with its lookups, the order header,

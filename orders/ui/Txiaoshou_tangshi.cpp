@@ -31,33 +31,12 @@
 namespace lanze {
 
 OrderWindowTraits Txiaoshou_tangshi::traitsFor() {
-    OrderWindowTraits t;
+    OrderWindowTraits t = OrderWindowTraits::settledInShop(OrderForm::DineIn);
     t.caption = QStringLiteral("手工开票--堂食形式-此模式适合先用餐后结账的模式");
     t.shownCaption = QStringLiteral("手工开单--堂食模式");
     t.periodCaption = QStringLiteral("手工开单");
     t.pickMode = CustomerPick::kDineIn;
-    t.orderType = QStringLiteral("堂食");
-    t.callerBox = false;
-    t.lowerRateOnLookup = false;
-    t.severalCustomersPage = false;
-    t.clearOnNoMatch = false;
-    t.resetKeepsPhone = false;
-    t.resetKeepsAddress = false;
-    t.doubleClickDecrements = false;
-    t.emptyRoundOffBecomesZero = true;
-    t.previousCustomer = false;
-    t.orderAgain = false;
-    t.combine = false;
-    t.giftCaptions = true;
     t.escapeCloses = false;
-    t.clipboardAfterSave = false;
-    t.accountPaymentStopsCollecting = false;
-    t.itemMerge = ItemMerge::MergeWithoutCommission;
-    t.form = OrderForm::DineIn;
-    t.shownAgain = true;
-    t.closeAfterSavingBox = OrderWindowTraits::CloseBox::Hidden;
-    t.dineInBillsAfterSave = true;
-    t.announceSaved = true;
     t.stockInItemCaption = true;
     t.tickets.receiptOnce = true;
     t.tickets.phoneLabel = QStringLiteral("客户电话");

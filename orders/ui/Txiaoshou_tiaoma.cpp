@@ -26,33 +26,12 @@
 namespace lanze {
 
 OrderWindowTraits Txiaoshou_tiaoma::traitsFor() {
-    OrderWindowTraits t;
+    OrderWindowTraits t = OrderWindowTraits::settledInShop(OrderForm::Counter);
     t.caption = QStringLiteral("手工开单-此模式适合先付款后用餐的快餐店模式");
     t.shownCaption = QStringLiteral("条形码模式---此模式与普通手工开单作用一样，但可以使用条形码");
     t.periodCaption = QStringLiteral("条形码模式");
     t.pickMode = CustomerPick::kCounter;
-    t.orderType = QStringLiteral("堂食");
-    t.callerBox = false;
-    t.lowerRateOnLookup = false;
-    t.severalCustomersPage = false;
-    t.clearOnNoMatch = false;
-    t.resetKeepsPhone = false;
-    t.resetKeepsAddress = false;
-    t.doubleClickDecrements = false;
-    t.emptyRoundOffBecomesZero = true;
     t.clipboardWithDelivery = false;
-    t.previousCustomer = false;
-    t.orderAgain = false;
-    t.combine = false;
-    t.giftCaptions = true;
-    t.clipboardAfterSave = false;
-    t.accountPaymentStopsCollecting = false;
-    t.itemMerge = ItemMerge::MergeWithoutCommission;
-    t.form = OrderForm::Counter;
-    t.shownAgain = true;
-    t.closeAfterSavingBox = OrderWindowTraits::CloseBox::Hidden;
-    t.dineInBillsAfterSave = true;
-    t.announceSaved = true;
     t.saveCustomerCaption = QStringLiteral("保存客户信息");
     t.saveCustomerAsks = false;
     t.tickets.customReceiptOnly = true;
