@@ -3,14 +3,17 @@
 namespace lanze {
 
 namespace {
-const QString kBoardColumns = QStringLiteral(
-    "select 单据编号,配送工,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额 as "
-    "应付货款,送餐日期,"
-    "送餐时间,购物日期,发货备注,录音文件,订单状态,积分,客户单位,餐台号,sum(数量) as "
-    "份数,账户余额,打折,抹零金额,"
-    "客户类型,收款方式,"
-    // The mark of an order with a ticket that did not print (TicketFailures).
+// The mark of an order with a ticket that did not print (TicketFailures), on both lists.
+const QString kPrintMark = QStringLiteral(
     "case when 单据编号 in (select 单据编号 from 未打印小票) then '未打印' else '' end as 打印");
+const QString kBoardColumns =
+    QStringLiteral(
+        "select 单据编号,配送工,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额 as "
+        "应付货款,送餐日期,"
+        "送餐时间,购物日期,发货备注,录音文件,订单状态,积分,客户单位,餐台号,sum(数量) as "
+        "份数,账户余额,打折,抹零金额,"
+        "客户类型,收款方式,") +
+    kPrintMark;
 const QString kBoardGroup = QStringLiteral(
     " group by "
     "单据编号,配送工,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,送餐日期,送餐时间,购物日期,"
@@ -20,22 +23,26 @@ const QString kBoardGroup = QStringLiteral(
 // text (both engines keep the two apart); otherwise it would show on neither list.
 const QString kDelivery = QStringLiteral(" and ((订单类型='外卖') or (订单类型 is null) or (订单类型=''))");
 
-const QString kDineInRefreshColumns = QStringLiteral(
-    "select "
-    "单据编号,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额,购物日期,订单状态,积分,"
-    "客户单位,"
-    "餐台号,账户余额,打折,抹零金额,客户类型,sum(数量) as 份数,折后金额 as 应付货款,收款方式,发货备注 from "
-    "产品销售开票");
-const QString kDineInSearchColumns = QStringLiteral(
-    "select 单据编号,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额 as "
-    "应付货款,购物日期,订单状态,积分,"
-    "客户单位,餐台号,sum(数量) as 份数,账户余额,打折,抹零金额,客户类型,收款方式,发货备注");
+const QString kDineInRefreshColumns =
+    QStringLiteral(
+        "select "
+        "单据编号,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额,购物日期,订单状态,积分,"
+        "客户单位,"
+        "餐台号,账户余额,打折,抹零金额,客户类型,sum(数量) as 份数,折后金额 as 应付货款,收款方式,发货备注,"
+        "开单日期时间,") +
+    kPrintMark + QStringLiteral(" from 产品销售开票");
+const QString kDineInSearchColumns =
+    QStringLiteral(
+        "select 单据编号,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额 as "
+        "应付货款,购物日期,订单状态,积分,"
+        "客户单位,餐台号,sum(数量) as 份数,账户余额,打折,抹零金额,客户类型,收款方式,发货备注,开单日期时间,") +
+    kPrintMark;
 const QString kDineIn = QStringLiteral(" and 订单类型='堂食'");
 const QString kDineInGroup = QStringLiteral(
     " group by "
     "单据编号,客户编号,客户姓名,区域,地址,交款完毕,发货完毕,时间,电话,折后金额,购物日期,订单状态,积分,"
     "客户单位,"
-    "餐台号,账户余额,打折,抹零金额,客户类型,收款方式,发货备注 order by ");
+    "餐台号,账户余额,打折,抹零金额,客户类型,收款方式,发货备注,开单日期时间 order by ");
 }  // namespace
 
 QString BoardQuery::sortText(BoardSort sort) {

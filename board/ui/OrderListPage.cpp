@@ -119,6 +119,8 @@ QList<GridColumn> OrderListPage::dineInColumns() {
     QList<GridColumn> c = {
         GridColumn(kOrderNumber, kOrderNumber, K::Text, 110)
             .withFooter(ColumnFooter::count(QStringLiteral("#张"))),
+        // The same mark as on the board: a dine-in bill whose ticket did not print.
+        GridColumn(QStringLiteral("打印"), QStringLiteral("打印"), K::Text, 48),
         GridColumn(QStringLiteral("餐台号"), QStringLiteral("餐台号"), K::Text, 60),
         GridColumn(QStringLiteral("开单日期时间"), QStringLiteral("开单日期时间"), K::DateTime, 140),
         GridColumn(QStringLiteral("份数"), QStringLiteral("份数"), K::Number, 56)

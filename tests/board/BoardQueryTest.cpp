@@ -250,6 +250,24 @@ TEST_P(BoardQueryRunTest, DineInOrdersShowOnlyInTheDineInList) {
                      .contains(QStringLiteral("202612110005")));
 }
 
+// The dine-in list shows the same 未打印 mark as the board, and the entry time its grid has a column for.
+TEST_P(BoardQueryRunTest, DineInListMarksUnprintedBillsAndGivesTheEntryTime) {
+    Query::run(db(), QStringLiteral("update 产品销售开票 set 开单日期时间='2026-12-11 11:02:03' "
+                                    "where 单据编号='202612110005'"));
+    Query::run(db(), QStringLiteral("insert into 未打印小票 (单据编号,小票,原因,记录时间) values "
+                                    "('202612110005','顾客小票','缺纸','2026-12-11 11:02:04')"));
+    for (const Statement& s :
+         {BoardQuery::dineInRefresh(db().dialect(), kDay, DayPart::AllDay, BoardSort::OrderNumber),
+          BoardQuery::dineInSearch(db().dialect(), BoardSearch{}, kDay, DayPart::AllDay,
+                                   BoardSort::OrderNumber)}) {
+        Query q = s.run(db());
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(QStringLiteral("打印")), QStringLiteral("未打印"));
+        EXPECT_EQ(q.dateTime(QStringLiteral("开单日期时间")), QDateTime(kDay, QTime(11, 2, 3)));
+        EXPECT_FALSE(q.next());
+    }
+}
+
 TEST_P(BoardQueryRunTest, OrderWithAnEmptyTypeShowsOnTheBoardLikeOneWithoutAType) {
     FixtureOrder o;
     o.day = kDay;
