@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <memory>
 
 #include "app/SignInState.h"
 #include "core/Messages.h"
@@ -23,6 +24,28 @@
 namespace lanze::test {
 namespace {
 
+// The printing system reads CUPS_SERVER once, at the first question any test of this program asks it
+// (an order window listing the printers, say). So the address of the ticket test's own print server is
+// set before the first test runs, in a folder the server is started in later: tests that ask before it
+// runs find no server rather than the machine's, and a run of the whole program in one process reaches
+// the same server as a run of the ticket test alone.
+class PrintServerFolder : public testing::Environment {
+  public:
+    void SetUp() override {
+        folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lanze-cups-XXXXXX"));
+        if (folder_->isValid()) {
+            qputenv("CUPS_SERVER", QFile::encodeName(folder_->filePath(QStringLiteral("cups.sock"))));
+        }
+    }
+    void TearDown() override { folder_.reset(); }
+    static QTemporaryDir* folder() { return folder_.get(); }
+
+  private:
+    static inline std::unique_ptr<QTemporaryDir> folder_;
+};
+[[maybe_unused]] testing::Environment* const kPrintServerFolder =
+    testing::AddGlobalTestEnvironment(new PrintServerFolder);
+
 // The tickets through the real printing system: a print server of the test's own (scripts/test-cups.sh)
 // with one queue that writes each job as a PDF file, read back here.
 class TicketCupsTest : public OrderStoreTest {
@@ -32,11 +55,12 @@ class TicketCupsTest : public OrderStoreTest {
         if (IsSkipped()) {
             return;
         }
-        ASSERT_TRUE(cups.isValid());
+        ASSERT_TRUE(PrintServerFolder::folder() && PrintServerFolder::folder()->isValid());
+        cups = PrintServerFolder::folder()->path();
         queue = QStringLiteral("lanze%1").arg(QCoreApplication::applicationPid());
         QProcess start;
         start.start(QStringLiteral(LANZE_SOURCE_DIR "/scripts/test-cups.sh"),
-                    {QStringLiteral("start"), cups.path(), queue});
+                    {QStringLiteral("start"), cups, queue});
         start.waitForFinished(60000);
         started = true;  // stopped at the end even when it got only part of the way
         if (start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0) {
@@ -48,13 +72,13 @@ class TicketCupsTest : public OrderStoreTest {
             }
             GTEST_SKIP() << "no print server for the run: " << why;
         }
-        // Before the printing system is first asked anything in this process.
-        qputenv("CUPS_SERVER", start.readAllStandardOutput().trimmed());
+        // The address PrintServerFolder gave the printing system before the first test.
+        ASSERT_EQ(start.readAllStandardOutput().trimmed(), qgetenv("CUPS_SERVER"));
     }
     void TearDown() override {
         if (started) {
             QProcess::execute(QStringLiteral(LANZE_SOURCE_DIR "/scripts/test-cups.sh"),
-                              {QStringLiteral("stop"), cups.path()});
+                              {QStringLiteral("stop"), cups});
         }
         OrderStoreTest::TearDown();
     }
@@ -90,7 +114,7 @@ class TicketCupsTest : public OrderStoreTest {
     }
     // The PDFs the queue has written, once there are as many as expected and the last has stopped growing.
     QStringList pdfs(int expected) {
-        const QDir out(cups.path() + QStringLiteral("/pdf"));
+        const QDir out(cups + QStringLiteral("/pdf"));
         QElapsedTimer t;
         t.start();
         QStringList files;
@@ -138,7 +162,7 @@ class TicketCupsTest : public OrderStoreTest {
         return inked;
     }
 
-    QTemporaryDir cups;
+    QString cups;  // the print server's folder
     QString queue;
     bool started = false;
     MessageRecorder messages;
@@ -195,7 +219,7 @@ TEST_P(TicketCupsTest, AnOrdersTicketsComeOutOfARealQueueAndAStoppedQueueIsRecor
     state = saved;
 }
 
-// One print server per test program: the printing system keeps the first server it was pointed at.
+// One print server per test program, in PrintServerFolder's folder.
 INSTANTIATE_TEST_SUITE_P(SQLite, TicketCupsTest, testing::Values(Engine::SQLite));
 
 }  // namespace
