@@ -106,19 +106,11 @@ void StockBooking::sell(Database& db, StockTable table, const std::map<QString, 
     const QString t = tableName(table);
     const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
     QStringList names;
-    for (int i = 0; i < int(quantities.size()); ++i) {
-        names << QStringLiteral(":n%1").arg(i);
+    for (const auto& entry : quantities) {
+        names << entry.first;
     }
     // Every row of the names, locked as the sorted rows come out: the first row of each name is booked.
-    Query found(db,
-                QStringLiteral("select %1 as 行号, 名称, 当前库存, 单位成本, 库存总额 from %2 where 名称 in "
-                               "(%3) order by 名称, %1%4")
-                    .arg(key, t, names.join(QLatin1Char(',')), db.dialect().lockRowSuffix()));
-    int i = 0;
-    for (const auto& entry : quantities) {
-        found.bindText(QStringLiteral("n%1").arg(i++), entry.first);
-    }
-    found.exec();
+    Query found = lockingRead(db, table, names);
     struct Row {
         QVariant key;
         StockLevel before;
@@ -159,6 +151,34 @@ void StockBooking::sell(Database& db, StockTable table, const std::map<QString, 
                                    .arg(t, key));
         }
         writeLevel(*change, table, row->second.key, soldAtRowCost(row->second.before, quantity));
+    }
+}
+
+Query StockBooking::lockingRead(Database& db, StockTable table, const QStringList& names) {
+    const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+    QStringList placeholders;
+    for (int i = 0; i < names.size(); ++i) {
+        placeholders << QStringLiteral(":n%1").arg(i);
+    }
+    Query found(
+        db,
+        QStringLiteral("select %1 as 行号, 名称, 当前库存, 单位成本, 库存总额 from %2 where 名称 in "
+                       "(%3) order by 名称, %1%4")
+            .arg(key, tableName(table), placeholders.join(QLatin1Char(',')), db.dialect().lockRowSuffix()));
+    for (int i = 0; i < names.size(); ++i) {
+        found.bindText(QStringLiteral("n%1").arg(i), names[i]);
+    }
+    found.exec();
+    return found;
+}
+
+void StockBooking::lockInOrder(Database& db, StockTable table, const QStringList& names) {
+    if (names.isEmpty()) {
+        return;
+    }
+    Query rows = lockingRead(db, table, names);
+    while (rows.next()) {
+        // reading every row is what takes the locks
     }
 }
 

@@ -3,12 +3,14 @@
 #include <map>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/types/Money.h"
 
 namespace lanze {
 
 class Database;
+class Query;
 
 // Where a document's lines are booked: the purchase goods (采购商品管理) or the menu items (菜单表).
 // Both keep 当前库存, 单位成本 and 库存总额, and both are found by 名称; the first row of a name counts.
@@ -56,11 +58,19 @@ class StockBooking {
     static void sell(Database& db, StockTable table, const std::map<QString, double>& quantities,
                      bool appendMissing);
 
+    // Locks every row of the names in the one order every stock change takes them (by name, then row),
+    // as a sale does: a document calls it before booking its lines in document order, so a document and
+    // an order saved at the same moment never wait for each other in a circle. The caller holds the
+    // transaction. Throws DbError.
+    static void lockInOrder(Database& db, StockTable table, const QStringList& names);
+
     // The row's level, nothing held when there is no such row or its columns are unset. Throws DbError.
     static StockLevel level(Database& db, StockTable table, const QString& name);
 
   private:
     enum class Cost { OfLine, OfRow };
+    // The locking read of the rows of names (bound as :n0, :n1, ...), sorted by name, then row.
+    static Query lockingRead(Database& db, StockTable table, const QStringList& names);
     static bool book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
                      Money lineCost, bool in, Cost cost = Cost::OfLine, bool appendMissing = true);
 };

@@ -7,6 +7,18 @@
 
 namespace lanze {
 
+namespace {
+QStringList namesOf(const QList<StockLine>& lines) {
+    QStringList names;
+    for (const StockLine& l : lines) {
+        if (!names.contains(l.name)) {
+            names << l.name;
+        }
+    }
+    return names;
+}
+}  // namespace
+
 std::optional<Money> StockDocuments::parseCost(const QString& text) {
     const std::optional<Money> m = Money::parse(text);
     if (!m || *m < Money()) {
@@ -82,6 +94,7 @@ void StockDocuments::writeDocument(Database& db, const StockDocument& d, const Q
 
 void StockDocuments::writeReceipt(Database& db, const StockDocument& receipt) {
     writeDocument(db, receipt, DocumentNumbers::kInType, kInLines, false);
+    StockBooking::lockInOrder(db, StockTable::Goods, namesOf(receipt.lines));
     for (const StockLine& l : receipt.lines) {
         StockBooking::bookIn(db, StockTable::Goods, l.name, l.quantity, l.amount, l.unitCost);
     }
@@ -122,6 +135,7 @@ bool StockDocuments::saveFinishedIn(Database& db, const StockDocument& document)
         return false;
     }
     writeDocument(db, document, DocumentNumbers::kInType, kInLines, false);
+    StockBooking::lockInOrder(db, StockTable::MenuItems, namesOf(document.lines));
     for (const StockLine& l : document.lines) {
         StockBooking::bookIn(db, StockTable::MenuItems, l.name, l.quantity, l.amount, l.unitCost);
     }
@@ -135,6 +149,7 @@ bool StockDocuments::saveFinishedOut(Database& db, const StockDocument& document
         return false;
     }
     writeDocument(db, document, DocumentNumbers::kOutType, kOutLines, true);
+    StockBooking::lockInOrder(db, StockTable::MenuItems, namesOf(document.lines));
     for (const StockLine& l : document.lines) {
         StockBooking::bookOut(db, StockTable::MenuItems, l.name, l.quantity, l.amount, l.unitCost);
     }

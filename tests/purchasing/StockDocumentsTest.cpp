@@ -1,8 +1,13 @@
 // Receipts, finished-goods movements and their numbers on a store of each engine.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
+
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "purchasing/DocumentNumbers.h"
 #include "purchasing/StockDocuments.h"
 #include "tests/support/TestStore.h"
@@ -207,6 +212,50 @@ TEST_P(StockDocumentsTest, AReceiptThatFailsHalfwayWritesNothing) {
     EXPECT_EQ(countRows("采购进货主表"), 0);
     EXPECT_EQ(countRows("采购进货明细表"), 0);
     EXPECT_EQ(goods("鸡肉"), (StockLevel{10, yuan("5"), yuan("50")}));
+}
+
+// A receipt takes its goods' rows in the order an order's save takes them (by name), not in the order of
+// its lines: holding the first good, another station can still take the second, so a save locking the two
+// by name and a receipt listing them the other way round never wait for each other in a circle.
+TEST_P(StockDocumentsTest, AReceiptLocksItsGoodsInNameOrderWhateverItsLinesSay) {
+    if (GetParam() == Engine::SQLite) {
+        GTEST_SKIP() << "the embedded engine's write lock covers the whole store: no row is locked alone";
+    }
+    goodWith("A米", 10, "50", "5");
+    goodWith("B面", 10, "50", "5");
+    auto other = store->openAnother();
+    Transaction hold(*other);
+    const QString lockRow =
+        QStringLiteral("select 名称 from 采购商品管理 where 名称=:名称") + other->dialect().lockRowSuffix();
+    ASSERT_TRUE(Query(*other, lockRow).bindText("名称", "A米").first());
+
+    bool saved = false;
+    std::thread receiving([&] {
+        auto station = store->openAnother();
+        saved = StockDocuments::saveReceipt(
+            *station, receipt("JH" + today() + "01", {line("B面", "7", 10), line("A米", "7", 10)}));
+    });
+    // Until the receipt waits for the good held here.
+    QElapsedTimer waited;
+    waited.start();
+    int waiting = 0;
+    while (waiting == 0 && waited.elapsed() < 20000) {
+        Query q(db(),
+                "select count(*) as n from pg_stat_activity where wait_event_type='Lock' and "
+                "datname=current_database()");
+        waiting = q.first() ? int(q.integer("n")) : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(waiting, 1);
+    // The receipt waits before taking B面: this station gets it at once.
+    EXPECT_NO_THROW(
+        Query(*other, QStringLiteral("select 名称 from 采购商品管理 where 名称='B面' for update nowait"))
+            .first());
+    hold.commit();
+    receiving.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(goods("A米").quantity, 20);
+    EXPECT_EQ(goods("B面").quantity, 20);
 }
 
 TEST_P(StockDocumentsTest, FinishedGoodsInNeedEveryItemAndBookAtTheAverage) {
