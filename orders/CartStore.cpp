@@ -16,7 +16,23 @@ CartHeader headerFrom(const Query& q) {
     h.callerNumber = q.text(QStringLiteral("来电号码"));
     h.customerId = q.text(QStringLiteral("客户编号"));
     h.openedAt = QDateTime::fromString(q.text(QStringLiteral("开单时间")), Dialect::dateTimeFormat());
+    h.call.openingMode = q.text(QStringLiteral("开单方式"));
+    h.call.caption = q.text(QStringLiteral("窗口标题"));
+    h.call.historyId = q.integer(QStringLiteral("来电编号"));
+    h.call.recordingFile = q.text(QStringLiteral("录音文件"));
     return h;
+}
+
+// A header's call columns, bound for an insert or an update.
+void bindCall(Query& q, const CartCall& call) {
+    q.bindText(QStringLiteral("开单方式"), call.openingMode)
+        .bindText(QStringLiteral("窗口标题"), call.caption)
+        .bindText(QStringLiteral("录音文件"), call.recordingFile);
+    if (call.historyId > 0) {
+        q.bindInteger(QStringLiteral("来电编号"), call.historyId);
+    } else {
+        q.bindNull(QStringLiteral("来电编号"));
+    }
 }
 
 void addLineTotals(Database& db, CartHeader& h) {
@@ -29,23 +45,34 @@ void addLineTotals(Database& db, CartHeader& h) {
 }  // namespace
 
 QString CartStore::open(Database& db, const QString& station, const QString& callerNumber,
-                        const QString& customerId) {
+                        const QString& customerId, const CartCall& call) {
     const QString key = CartKey::make(station);
-    store(db, key, station, callerNumber, customerId);
+    store(db, key, station, callerNumber, customerId, call);
     return key;
 }
 
 void CartStore::store(Database& db, const QString& key, const QString& station, const QString& callerNumber,
-                      const QString& customerId) {
-    Query(db, QStringLiteral("insert into 购物车表头 (购物车,工作站,来电号码,客户编号,开单时间) values "
-                             "(:购物车,:工作站,:来电号码,:客户编号,:开单时间)"))
-        .bindText(QStringLiteral("购物车"), key)
+                      const QString& customerId, const CartCall& call) {
+    Query q(db, QStringLiteral(
+                    "insert into 购物车表头 (购物车,工作站,来电号码,客户编号,开单时间,开单方式,窗口标题,"
+                    "来电编号,录音文件) values (:购物车,:工作站,:来电号码,:客户编号,:开单时间,:开单方式,"
+                    ":窗口标题,:来电编号,:录音文件)"));
+    q.bindText(QStringLiteral("购物车"), key)
         .bindText(QStringLiteral("工作站"), station)
         .bindText(QStringLiteral("来电号码"), callerNumber)
         .bindText(QStringLiteral("客户编号"), customerId)
         .bindText(QStringLiteral("开单时间"),
-                  QDateTime::currentDateTime().toString(Dialect::dateTimeFormat()))
-        .exec();
+                  QDateTime::currentDateTime().toString(Dialect::dateTimeFormat()));
+    bindCall(q, call);
+    q.exec();
+}
+
+void CartStore::setCall(Database& db, const QString& key, const CartCall& call) {
+    Query q(db,
+            QStringLiteral("update 购物车表头 set 开单方式=:开单方式,窗口标题=:窗口标题,来电编号=:来电编号,"
+                           "录音文件=:录音文件 where 购物车=:购物车"));
+    bindCall(q, call);
+    q.bindText(QStringLiteral("购物车"), key).exec();
 }
 
 void CartStore::setCustomer(Database& db, const QString& key, const QString& customerId) {

@@ -12,14 +12,26 @@ namespace lanze {
 
 class Database;
 
+// The call a telephone window's cart belongs to, kept with the cart so that a window lost to a crash comes
+// back as the call it was: its caption, opening mode, call-history row (finished when the window closes)
+// and recording. Empty for a cart of any other window.
+struct CartCall {
+    QString openingMode;   // "来电开单" or "快速开单"
+    QString caption;       // "来电MODEM：" + number, ...
+    qint64 historyId = 0;  // 来电历史记录表.编号; 0 when there is none
+    QString recordingFile;
+    bool operator==(const CartCall&) const = default;
+};
+
 // A cart as its station keeps it between windows: the header row of 购物车表头 (key, station, caller
-// number, customer, opened at) with what its lines in 销售临时表 add up to.
+// number, customer, opened at, the call) with what its lines in 销售临时表 add up to.
 struct CartHeader {
     QString key;
     QString station;
     QString callerNumber;
     QString customerId;  // 客户资料.id as text, or "无" for a customer not yet stored
     QDateTime openedAt;
+    CartCall call;
     qint64 lines = 0;
     Money amount;  // sum of 应付货款, before discount
 };
@@ -34,13 +46,16 @@ class CartStore {
 
     // A new cart for a window of this station: a new key and its header. Throws DbError.
     static QString open(Database& db, const QString& station, const QString& callerNumber,
-                        const QString& customerId = kNoCustomer);
+                        const QString& customerId = kNoCustomer, const CartCall& call = {});
     // The header of a cart whose key the window made before (CartKey::make): a window shows first and
     // writes its header just after, with the customer it has loaded by then. Throws DbError.
     static void store(Database& db, const QString& key, const QString& station, const QString& callerNumber,
-                      const QString& customerId);
+                      const QString& customerId, const CartCall& call = {});
     // The customer the window has loaded, kept with the cart so that a cart offered back brings it.
     static void setCustomer(Database& db, const QString& key, const QString& customerId);
+    // The call the window's cart belongs to, as the window learns it (the history row comes after the
+    // lookup, the recording when the handset is lifted).
+    static void setCall(Database& db, const QString& key, const CartCall& call);
 
     // The station's carts that still hold lines, oldest first, leaving out the keys its open windows
     // hold. Headers of this station left without lines are dropped on the way (nothing to offer).

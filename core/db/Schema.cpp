@@ -101,7 +101,11 @@ std::vector<TableDef> buildTables() {
                   {"工作站", K::Text},
                   {"来电号码", K::Text},
                   {"客户编号", K::Text},
-                  {"开单时间", K::Text}}});
+                  {"开单时间", K::Text},
+                  {"开单方式", K::Text},
+                  {"窗口标题", K::Text},
+                  {"来电编号", K::Integer},
+                  {"录音文件", K::Text}}});
     // Tickets of an order that did not print, by kind, until a reprint of that kind goes through.
     t.push_back(
         {"未打印小票", {{"单据编号", K::Text}, {"小票", K::Text}, {"原因", K::Text}, {"记录时间", K::Text}}});

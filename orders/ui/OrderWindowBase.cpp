@@ -947,7 +947,7 @@ void OrderWindowBase::storeCart() {
         return;
     }
     try {
-        CartStore::store(db_, cartKey_, CartKey::thisStation(), callerNumber_, cartCustomer_);
+        CartStore::store(db_, cartKey_, CartKey::thisStation(), callerNumber_, cartCustomer_, cartCall_);
     } catch (const DbError& e) {
         // Without a header the key is no cart: each cart command repeats why instead of using it.
         cartFailure_ = e.message();
@@ -955,6 +955,13 @@ void OrderWindowBase::storeCart() {
         throw;
     }
     cartStored_ = true;
+}
+
+void OrderWindowBase::keepCallWithCart(const CartCall& call) {
+    cartCall_ = call;
+    if (cartStored_) {
+        CartStore::setCall(db_, cartKey_, call);
+    }
 }
 
 void OrderWindowBase::keepCustomerWithCart(const QString& customerId) {
@@ -2013,7 +2020,8 @@ void OrderWindowBase::closeAfter(TicketRun* run) {
 
 void OrderWindowBase::resetForNextOrder() {
     if (!guarded([this] {
-            cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_);
+            cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_, CartStore::kNoCustomer,
+                                       cartCall_);
             cartStored_ = true;
             cartCustomer_ = CartStore::kNoCustomer;
         })) {

@@ -147,7 +147,16 @@ Txiaoshou2* OrderWindowOpener::reopen(const CartHeader& cart) {
         r.key = adopted->key;
     }
     r.callerNumber = adopted->callerNumber;
-    r.openingMode = CallSources::openingMode(CallSource::QuickOrderPhone);
+    // The call the cart was taken on: its caption, opening mode, call row and recording. A cart kept
+    // before carts knew their call comes back as a quick order.
+    const CartCall& call = adopted->call;
+    r.openingMode =
+        call.openingMode.isEmpty() ? CallSources::openingMode(CallSource::QuickOrderPhone) : call.openingMode;
+    r.caption = call.caption;
+    if (call.historyId > 0) {
+        r.historyId = call.historyId;
+    }
+    r.recordingFile = call.recordingFile;
     r.adoptedCart = adopted->key;
     bool isNumber = false;
     const qint64 customer = adopted->customerId.toLongLong(&isNumber);

@@ -31,10 +31,10 @@ class Txiaoshou2 : public OrderWindowBase {
     const CallWindowRequest& request() const { return request_; }
     // The call-history row the window finishes on closing (the call routing hands it over once it
     // has written the row after the lookup).
-    void setHistoryId(qint64 id) { request_.historyId = id; }
+    void setHistoryId(qint64 id);
     // The recording of the call, once the handset is lifted on its line: the window's call row and the
     // order saved here keep it.
-    void setRecordingFile(const QString& file) { recordingFile_ = file; }
+    void setRecordingFile(const QString& file);
     const QString& recordingFile() const { return recordingFile_; }
     // The lookup the opener runs once the window is shown: by phone, by manual code, or the customer
     // of a cart offered back.
@@ -46,6 +46,9 @@ class Txiaoshou2 : public OrderWindowBase {
     void closed() override;
 
   private:
+    // The call as the cart keeps it.
+    void keepCall();
+
     CallWindowRequest request_;
 };
 

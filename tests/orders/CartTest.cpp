@@ -292,6 +292,10 @@ TEST_P(CartTest, ACartLeftByALostWindowIsOfferedBackOnlyToItsStation) {
         const QString lost =
             CartStore::open(*firstRun, QStringLiteral("收银一"), QStringLiteral("13800138000"));
         CartStore::setCustomer(*firstRun, lost, QStringLiteral("7"));
+        // The call's row and recording come after the header, as the call goes on.
+        CartStore::setCall(*firstRun, lost,
+                           {QStringLiteral("来电开单"), QStringLiteral("来电MODEM：13800138000"), 42,
+                            QStringLiteral("/录音/42.wav")});
         Cart c(*firstRun, lost);
         c.setQuantity(*c.addItem(fish), QStringLiteral("2"));
         c.addItem(rice);
@@ -306,6 +310,8 @@ TEST_P(CartTest, ACartLeftByALostWindowIsOfferedBackOnlyToItsStation) {
     EXPECT_EQ(offered[0].lines, 2);
     EXPECT_EQ(offered[0].amount, yuan("26"));
     EXPECT_TRUE(offered[0].openedAt.isValid());
+    EXPECT_EQ(offered[0].call, (CartCall{QStringLiteral("来电开单"), QStringLiteral("来电MODEM：13800138000"),
+                                         42, QStringLiteral("/录音/42.wav")}));
     EXPECT_EQ(countRows(QStringLiteral("购物车表头 where 工作站='收银一'")), 1)
         << "the empty cart's header went";
 

@@ -547,9 +547,14 @@ TEST_P(OrderWindowTest, TwoWindowsKeepTheirCartsApartAcrossStationsAndClosingTak
 TEST_P(OrderWindowTest, ACrashedWindowsCartIsOfferedBackOnceToReopenWithItsCustomerOrToDiscard) {
     const qint64 id = knownCaller();
     const qint64 rice = addItem(QStringLiteral("炒饭"), "10", "0", QString(), 3);
-    // What two windows lost to a crash leave: headers and lines of this station.
+    // What two windows lost to a crash leave: headers and lines of this station, one of them a call's.
+    const qint64 call =
+        CallHistory::record(db(), {QStringLiteral("13800138000"), QDateTime::currentDateTime(), QString(),
+                                   QString::number(id), QString(), std::nullopt});
     const QString kept =
-        CartStore::open(db(), CartKey::thisStation(), QStringLiteral("13800138000"), QString::number(id));
+        CartStore::open(db(), CartKey::thisStation(), QStringLiteral("13800138000"), QString::number(id),
+                        {QStringLiteral("来电开单"), QStringLiteral("来电MODEM：13800138000"), call,
+                         QStringLiteral("rec/2.wav")});
     Cart(db(), kept).addItem(rice);
     Cart(db(), kept).addItem(rice);
     const QString dropped = CartStore::open(db(), CartKey::thisStation(), QStringLiteral("13944444444"));
@@ -580,11 +585,21 @@ TEST_P(OrderWindowTest, ACrashedWindowsCartIsOfferedBackOnceToReopenWithItsCusto
     EXPECT_EQ(box(w, QStringLiteral("客户姓名")), QStringLiteral("张三"));
     EXPECT_EQ(box(w, QStringLiteral("来电号码")), QStringLiteral("13800138000"));
     EXPECT_EQ(w->totals().sum, yuan("20"));
+    // Back as the call it was: its opening mode and recording go with the order, its row is finished.
+    EXPECT_EQ(w->draft().openingMode, QStringLiteral("来电开单"));
+    EXPECT_EQ(w->draft().recordingFile, QStringLiteral("rec/2.wav"));
+    EXPECT_EQ(w->request().caption, QStringLiteral("来电MODEM：13800138000"));
     EXPECT_EQ(countRows(QStringLiteral("销售临时表 where 时间='%1'").arg(dropped)), 0);
     EXPECT_EQ(countRows(QStringLiteral("购物车表头 where 购物车='%1'").arg(dropped)), 0);
     // Once per run: a second offer shows nothing.
     opener->offerLeftovers(nullptr);
     EXPECT_EQ(opener->windows().size(), 1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(countRows(QStringLiteral("来电历史记录表 where 编号=%1 and 处理结果='直接关闭' and "
+                                       "录音文件='rec/2.wav'")
+                            .arg(call)),
+              1);
 }
 
 TEST_P(OrderWindowTest, OrderAgainCopiesTheLastOrderAndMarksWhatIsGoneFromTheMenu) {
@@ -666,6 +681,15 @@ TEST_P(OrderWindowTest, ClosingFinishesTheCallRowItWasGivenAndOnlyThat) {
     ASSERT_TRUE(opened.isNew);
     EXPECT_EQ(opened.window->draft().openingMode, QStringLiteral("来电开单"));
     EXPECT_EQ(opened.window->draft().recordingFile, QStringLiteral("rec/1.wav"));
+    // The cart keeps the call, for a window lost to a crash to come back as this call.
+    opened.window->setRecordingFile(QStringLiteral("rec/1b.wav"));
+    QTRY_COMPARE(
+        countRows(QStringLiteral("购物车表头 where 购物车='%1' and 开单方式='来电开单' and 来电编号=%2 "
+                                 "and 录音文件='rec/1b.wav'")
+                      .arg(opened.window->cartKey())
+                      .arg(row)),
+        1);
+    opened.window->setRecordingFile(QStringLiteral("rec/1.wav"));
     // A second call from the number is absorbed by the open window.
     EXPECT_FALSE(opener->open(r, false).isNew);
     // Escape closes the window.
