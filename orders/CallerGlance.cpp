@@ -20,7 +20,8 @@ CallerGlance CallerGlance::of(Database& db, const PickedCustomer& customer, cons
     CallerGlance g;
     g.blacklisted = customer.blacklisted;
     g.poorCredit = customer.creditLevel == QStringLiteral("差");
-    // Orders keep the customer's number as text; every query goes through the 客户编号 index.
+    // Orders keep the customer's number as text; the counts and favourites come from the indexes that
+    // lead with 客户编号 and hold what they add up.
     const QString bh = QString::number(customer.id);
 
     {
@@ -40,10 +41,15 @@ CallerGlance CallerGlance::of(Database& db, const PickedCustomer& customer, cons
     // The customer's newest order, as the panel read it with the customer: its lines carry the header.
     g.lastOrder = customer.lastOrder;
     {
-        Query q(db, QStringLiteral("select 产品名称,数量,购物日期,折后金额,配送工 from 产品销售开票 "
-                                   "where 单据编号=:单据编号 and 客户编号=:bh order by id"));
-        q.bindText(QStringLiteral("单据编号"), g.lastOrder).bindText(QStringLiteral("bh"), bh).exec();
+        // Found by its number alone (a handful of lines) and checked for the customer here: with the
+        // customer in the statement the embedded engine walks all of a regular's lines instead.
+        Query q(db, QStringLiteral("select 产品名称,数量,购物日期,折后金额,配送工,客户编号 from 产品销售开票 "
+                                   "where 单据编号=:单据编号 order by id"));
+        q.bindText(QStringLiteral("单据编号"), g.lastOrder).exec();
         while (q.next()) {
+            if (q.text(QStringLiteral("客户编号")) != bh) {
+                continue;
+            }
             if (g.lastItems.isEmpty()) {
                 g.lastDate = q.date(QStringLiteral("购物日期"));
                 g.lastAmount = q.money(QStringLiteral("折后金额"));

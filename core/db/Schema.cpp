@@ -298,6 +298,10 @@ std::vector<IndexDef> buildIndexes() {
         {"ix_订单_单据编号", "产品销售开票", {"单据编号"}},
         {"ix_订单_购物日期", "产品销售开票", {"购物日期", "上下午"}},
         {"ix_订单_客户编号", "产品销售开票", {"客户编号"}},
+        // The caller at a glance counts a customer's orders and favourite items from these alone, without
+        // reading the lines: a regular of five years has thousands of them.
+        {"ix_订单_客户_单据", "产品销售开票", {"客户编号", "单据编号", "折后金额"}},
+        {"ix_订单_客户_菜品", "产品销售开票", {"客户编号", "产品名称", "数量"}},
         {"ix_订单_配送工", "产品销售开票", {"配送工", "购物日期"}},
         {"ix_删除_单据编号", "订单删除日志", {"单据编号"}},
         {"ix_购物车_时间", "销售临时表", {"时间"}},
