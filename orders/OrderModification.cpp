@@ -114,8 +114,8 @@ Cart OrderModification::cart() const {
     return Cart(db_, scope());
 }
 
-QString OrderModification::fingerprintOf(Database& db, const QString& number) {
-    return readStored(db, number, false).fingerprint;
+QString OrderModification::fingerprintOf(Database& db, const QString& number, bool locked) {
+    return readStored(db, number, locked).fingerprint;
 }
 
 std::optional<OrderUnderChange> OrderModification::load(const QString& number, const QString& precision) {

@@ -144,8 +144,9 @@ class OrderModification {
     ModificationOutcome save(const OrderDraft& draft, Mode mode, const ModificationSettings& settings,
                              const QDateTime& now = QDateTime::currentDateTime());
 
-    // The fingerprint of an order's stored lines (empty without lines). Throws DbError.
-    static QString fingerprintOf(Database& db, const QString& number);
+    // The fingerprint of an order's stored lines (empty without lines); locked: the lines are read
+    // locked until the caller's transaction ends. Throws DbError.
+    static QString fingerprintOf(Database& db, const QString& number, bool locked = false);
 
   private:
     Database& db_;

@@ -40,6 +40,8 @@
 #include "settings/ui/TFdianming_shezhi.h"
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
+#include "settlement/ui/ReversalWindows.h"
+#include "settlement/ui/TFshanchu_chaxun.h"
 #include "settlement/ui/TFsongcan_jiezhang.h"
 #include "settlement/ui/Tfahuo.h"
 #include "settlement/ui/Tqiandan_chaxun.h"
@@ -194,6 +196,12 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
         return new Tqiandan_chaxun(
             db, windows.window<Tfqiandan_shoukuan>(QStringLiteral("Tfqiandan_shoukuan")), parent);
     });
+    // The reversals of an order and the deletion log they fill.
+    windows.add(QStringLiteral("Ttuihuo"), [&db](QWidget* parent) { return new Ttuihuo(db, parent); });
+    windows.add(QStringLiteral("Ttuikuan"), [&db](QWidget* parent) { return new Ttuikuan(db, parent); });
+    windows.add(QStringLiteral("Ttuidan"), [&db](QWidget* parent) { return new Ttuidan(db, parent); });
+    windows.add(QStringLiteral("TFshanchu_chaxun"),
+                [&db](QWidget* parent) { return new TFshanchu_chaxun(db, parent); });
 
     // Purchase goods: the list with the program's long-lived editor, and their categories.
     windows.add(QStringLiteral("Tfcaipin_add"),

@@ -15,6 +15,9 @@ namespace lanze {
 class OrderTaking {
   public:
     virtual bool takeOrder(const QString& order) = 0;
+    // The same, saying which list the order was taken from: a window whose rule differs for the dine-in
+    // list (whose orders are stored as dispatched) takes this one; the others need not.
+    virtual bool takeOrderFromList(const QString& order, bool /*fromDineIn*/) { return takeOrder(order); }
 
   protected:
     ~OrderTaking() = default;

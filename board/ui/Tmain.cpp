@@ -438,7 +438,7 @@ void Tmain::installHandlers() {
                 w->takeOrders(o.orders);
             } else {
                 auto* w = windowAs<OrderTaking>(windows_, name, kTakesOrder);
-                if (!w || !w->takeOrder(o.order)) {
+                if (!w || !w->takeOrderFromList(o.order, o.fromDineIn)) {
                     return;
                 }
             }

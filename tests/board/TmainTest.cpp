@@ -618,6 +618,46 @@ TEST_F(TmainWindow, OrderCommandsTakeTheOrderOfTheirListOrSayThereIsNone) {
     }
 }
 
+TEST_F(TmainWindow, ARefundFromTheBoardAndADeletionFromTheDineInListRunThroughTheirWindows) {
+    windows = std::make_unique<WindowRegistry>();
+    registerKnownWindows(*windows, db());
+    signInState().operatorName = QStringLiteral("小王");
+    const QDate today = QDate::currentDate();
+    addOrder(db(), {.number = QStringLiteral("P"), .day = today, .dispatched = true, .paid = true});
+    addOrder(
+        db(),
+        {.number = QStringLiteral("T"), .day = today, .type = QStringLiteral("堂食"), .dispatched = true});
+    Tmain& w = shown();
+    GridModel* board = w.board()->list()->model();
+    board->fetchAll();
+    for (int row = 0; row < board->rowCount(); ++row) {
+        if (board->record(row).text(QStringLiteral("单据编号")) == QStringLiteral("P")) {
+            w.board()->list()->view()->selectRow(row);
+        }
+    }
+    ASSERT_EQ(w.board()->currentOrder(), QStringLiteral("P"));
+    onNextModal([](QDialog* d) { click(d, QStringLiteral("退款")); });
+    press(w.carriers(*MainCommands::find(CommandPlace::ToolButton, MainAction::Refund)).first());
+    EXPECT_EQ(messages.last(), QStringLiteral("退款登记完毕！！"));
+    Query paid(db(), QStringLiteral("select 订单状态 from 产品销售开票 where 单据编号='P'"));
+    ASSERT_TRUE(paid.first());
+    EXPECT_EQ(paid.text(QStringLiteral("订单状态")), QStringLiteral("已发货未收款"));
+
+    // The dine-in order is stored as dispatched; from its own list it is deleted all the same.
+    w.showPage(Tmain::DineInPage);
+    w.dineInList()->list()->view()->selectRow(0);
+    ASSERT_EQ(w.dineInList()->currentOrder(), QStringLiteral("T"));
+    messages.answerNext(true);
+    onNextModal([](QDialog* d) { click(d, QStringLiteral("退单")); });
+    press(w.carriers(*MainCommands::find(CommandPlace::DineInContext, MainAction::DeleteOrder)).first());
+    EXPECT_EQ(messages.last(), QStringLiteral("定单删除完毕！！"));
+    Query logged(
+        db(), QStringLiteral("select count(*) as n from 订单删除日志 where 单据编号='T' and 删除人='小王'"));
+    ASSERT_TRUE(logged.first());
+    EXPECT_EQ(logged.integer(QStringLiteral("n")), 1);
+    EXPECT_EQ(w.currentPage(), Tmain::OrdersPage);
+}
+
 TEST_F(TmainWindow, EveryCommandOnAFreshStoreOpensAWindowOrSaysSomething) {
     // The program's own windows, as they stand; the others are still to come.
     windows = std::make_unique<WindowRegistry>();

@@ -152,6 +152,8 @@ const std::vector<AdminCommand>& adminCommands() {
              "modify DIR|URI ORDER [--add NAME[,NAME...]] [--return NAME[,NAME...]] [--rule 任意|不任意] "
              "[--settle] [--station S] [--points-rule N]"),
          modifyCommand},
+        {QStringLiteral("cancel-order"),
+         QStringLiteral("cancel-order DIR|URI ORDER [--operator NAME] [--dine-in]"), cancelOrderCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "
                         "normal|copy1|copy2|copy3|kitchen --width 58|76 --pdf OUT [--lines N]"),

@@ -1,0 +1,342 @@
+#include "settlement/Reversals.h"
+
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#include "board/StoreChangeWatcher.h"
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/Schema.h"
+#include "core/db/Transaction.h"
+#include "orders/OrderModification.h"
+#include "orders/OrderStock.h"
+#include "settlement/Dispatch.h"
+#include "settlement/Payment.h"
+#include "settlement/SettlementTime.h"
+
+namespace lanze {
+
+namespace {
+
+const QString kCreditBill = QStringLiteral("签单");
+const QString kAccountPayment = QStringLiteral("帐户支付");
+
+// The order's state flags as stored now.
+struct OrderState {
+    int lines = 0;
+    bool dispatched = false;
+    bool paid = false;
+};
+
+OrderState stateOf(Database& db, const QString& order) {
+    Query q(db, QStringLiteral("select 发货完毕,交款完毕 from 产品销售开票 where 单据编号=:bh"));
+    q.bindText(QStringLiteral("bh"), order).exec();
+    OrderState s;
+    while (q.next()) {
+        ++s.lines;
+        s.dispatched = s.dispatched || q.yesNo(QStringLiteral("发货完毕"));
+        s.paid = s.paid || q.yesNo(QStringLiteral("交款完毕"));
+    }
+    return s;
+}
+
+ReversalOutcome refused(const QString& why) {
+    return {false, false, why};
+}
+
+// Inside the caller's exclusive transaction: the order as the window read it, still open to the
+// reversal the rule allows. Empty when it is; otherwise why not.
+QString stillAsShown(Database& db, const OrderToReverse& shown, const std::function<QString()>& rule) {
+    const QString now = OrderModification::fingerprintOf(db, shown.order, true);
+    if (now.isEmpty()) {
+        return Reversals::kGone;
+    }
+    if (now != shown.fingerprint) {
+        return Reversals::kChangedElsewhere;
+    }
+    return rule();
+}
+
+std::optional<qint64> customerIdOf(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+// The order-line columns, which the deletion log repeats under the same names.
+QString lineColumns() {
+    QStringList names;
+    for (const ColumnDef& c : Schema::table(QStringLiteral("产品销售开票"))->columns) {
+        names << c.name;
+    }
+    return names.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+QString Reversals::refusalToCancelDispatch(Database& db, const QString& order) {
+    if (order.isEmpty()) {
+        return kChooseAnOrder;
+    }
+    const OrderState s = stateOf(db, order);
+    if (s.lines == 0) {
+        return kGone;
+    }
+    return s.dispatched ? QString() : kNotDispatched;
+}
+
+QString Reversals::refusalToRefund(Database& db, const QString& order) {
+    const OrderState s = stateOf(db, order);
+    if (order.isEmpty() || !s.paid) {
+        return s.lines == 0 && !order.isEmpty() ? kGone : kNotPaid;
+    }
+    return QString();
+}
+
+QString Reversals::refusalToCancel(Database& db, const QString& order, ReversalSource from) {
+    if (order.isEmpty()) {
+        return kChooseAnOrder;
+    }
+    const OrderState s = stateOf(db, order);
+    if (s.lines == 0) {
+        return kGone;
+    }
+    if (from == ReversalSource::Board && s.dispatched) {
+        return kDispatchedCannotCancel;
+    }
+    return s.paid ? kPaidCannotCancel : QString();
+}
+
+std::optional<OrderToReverse> Reversals::forCancelDispatch(Database& db, const QString& order) {
+    Transaction t(db);
+    OrderToReverse o;
+    o.order = order;
+    o.fingerprint = OrderModification::fingerprintOf(db, order);
+    Query q(db, QStringLiteral("select id,产品名称,数量,已发数量,客户编号,配送工 from 产品销售开票 where "
+                               "单据编号=:bh and 发货完毕=:发货完毕 order by id"));
+    q.bindText(QStringLiteral("bh"), order).bindYesNo(QStringLiteral("发货完毕"), true).exec();
+    while (q.next()) {
+        if (o.lines.empty()) {
+            o.customerId = q.text(QStringLiteral("客户编号"));
+        }
+        ReversalLine l;
+        l.id = q.integer(QStringLiteral("id"));
+        l.item = q.text(QStringLiteral("产品名称"));
+        l.quantity = q.number(QStringLiteral("数量"));
+        l.dispatched = q.number(QStringLiteral("已发数量"));
+        l.worker = q.text(QStringLiteral("配送工"));
+        o.lines.push_back(l);
+    }
+    if (o.lines.empty()) {
+        return std::nullopt;
+    }
+    const QStringList nameRegion = Dispatch::customerNameAndRegion(db, o.customerId);
+    o.customerName = nameRegion.value(0);
+    o.region = nameRegion.value(1);
+    return o;
+}
+
+std::optional<OrderToReverse> Reversals::forRefund(Database& db, const QString& order) {
+    Transaction t(db);
+    OrderToReverse o;
+    o.order = order;
+    o.fingerprint = OrderModification::fingerprintOf(db, order);
+    Query q(db, QStringLiteral("select id,产品名称,应付货款,实付货款,客户编号,交款完毕,客户姓名 from "
+                               "产品销售开票 where 单据编号=:bh and 交款完毕=:交款完毕 order by id"));
+    q.bindText(QStringLiteral("bh"), order).bindYesNo(QStringLiteral("交款完毕"), true).exec();
+    while (q.next()) {
+        if (o.lines.empty()) {
+            o.customerId = q.text(QStringLiteral("客户编号"));
+            o.customerName = q.text(QStringLiteral("客户姓名"));
+        }
+        ReversalLine l;
+        l.id = q.integer(QStringLiteral("id"));
+        l.item = q.text(QStringLiteral("产品名称"));
+        l.due = q.money(QStringLiteral("应付货款"));
+        l.paid = q.money(QStringLiteral("实付货款"));
+        l.paidLine = true;
+        o.lines.push_back(l);
+    }
+    if (o.lines.empty()) {
+        return std::nullopt;
+    }
+    Query first(db, QStringLiteral("select 实付货款 from 产品销售开票 where 单据编号=:单据编号 order by id"));
+    first.bindText(QStringLiteral("单据编号"), order);
+    if (first.first()) {
+        o.paidAmount = first.money(QStringLiteral("实付货款"));
+    }
+    return o;
+}
+
+std::optional<OrderToReverse> Reversals::forCancel(Database& db, const QString& order) {
+    Transaction t(db);
+    OrderToReverse o;
+    o.order = order;
+    o.fingerprint = OrderModification::fingerprintOf(db, order);
+    Query q(db, QStringLiteral("select id,产品名称,应付货款,实付货款,客户编号,交款完毕,配送工,已发数量,数量,"
+                               "客户姓名,区域 from 产品销售开票 where 单据编号=:bh order by id"));
+    q.bindText(QStringLiteral("bh"), order).exec();
+    while (q.next()) {
+        if (o.lines.empty()) {
+            o.customerId = q.text(QStringLiteral("客户编号"));
+            o.customerName = q.text(QStringLiteral("客户姓名"));
+            o.region = q.text(QStringLiteral("区域"));
+        }
+        ReversalLine l;
+        l.id = q.integer(QStringLiteral("id"));
+        l.item = q.text(QStringLiteral("产品名称"));
+        l.quantity = q.number(QStringLiteral("数量"));
+        l.dispatched = q.number(QStringLiteral("已发数量"));
+        l.due = q.money(QStringLiteral("应付货款"));
+        l.paid = q.money(QStringLiteral("实付货款"));
+        l.worker = q.text(QStringLiteral("配送工"));
+        l.paidLine = q.yesNo(QStringLiteral("交款完毕"));
+        o.lines.push_back(l);
+    }
+    if (o.lines.empty()) {
+        return std::nullopt;
+    }
+    return o;
+}
+
+ReversalOutcome Reversals::cancelDispatch(Database& db, const OrderToReverse& shown) {
+    Transaction t(db, Transaction::Lock::Exclusive);
+    const QString why = stillAsShown(db, shown, [&] { return refusalToCancelDispatch(db, shown.order); });
+    if (!why.isEmpty()) {
+        return refused(why);
+    }
+    Query paid(db, QStringLiteral("select 交款完毕 from 产品销售开票  where 单据编号=:单据编号 order by id"));
+    paid.bindText(QStringLiteral("单据编号"), shown.order);
+    const bool isPaid = paid.first() && paid.yesNo(QStringLiteral("交款完毕"));
+    Query u(db, QStringLiteral("update 产品销售开票 set 已发数量=:sl,发货完毕=:wb,订单状态=:订单状态 where "
+                               "单据编号=:单据编号"));
+    u.bindNumber(QStringLiteral("sl"), 0)
+        .bindYesNo(QStringLiteral("wb"), false)
+        .bindText(QStringLiteral("订单状态"),
+                  isPaid ? QStringLiteral("未发货已收款") : QStringLiteral("未发货未收款"))
+        .bindText(QStringLiteral("单据编号"), shown.order)
+        .exec();
+    notifyOrdersChanged(db);
+    t.commit();
+    return {true, false, kDispatchCancelled};
+}
+
+ReversalOutcome Reversals::refund(Database& db, const OrderToReverse& shown, const QString& pointsRule) {
+    try {
+        Transaction t(db, Transaction::Lock::Exclusive);
+        const QString why = stillAsShown(db, shown, [&] { return refusalToRefund(db, shown.order); });
+        if (!why.isEmpty()) {
+            return refused(why);
+        }
+        Query first(db,
+                    QStringLiteral("select 发货完毕,客户编号,折后金额,收款方式,账户支付 from 产品销售开票 "
+                                   "where 单据编号=:bh order by id"));
+        first.bindText(QStringLiteral("bh"), shown.order);
+        if (!first.first()) {
+            return refused(kGone);
+        }
+        const QString status = first.yesNo(QStringLiteral("发货完毕")) ? QStringLiteral("已发货未收款")
+                                                                       : QStringLiteral("未发货未收款");
+        const auto customer = customerIdOf(first.text(QStringLiteral("客户编号")));
+        const Money amount = first.money(QStringLiteral("折后金额"));
+        const QString payKind = first.text(QStringLiteral("收款方式"));
+        const Money fromAccount = first.money(QStringLiteral("账户支付"));
+
+        std::optional<Money> balance;
+        if (customer) {
+            // A credit bill earned no points of its own to give back; every other payment did.
+            const bool points = payKind != kCreditBill;
+            Query c(db, QStringLiteral("update 客户资料 set 帐户余额=coalesce(帐户余额,0)+:本次消费%1,"
+                                       "购物金额=coalesce(购物金额,0)-:购物金额,"
+                                       "购物次数=coalesce(购物次数,0)-1 where id=:id")
+                            .arg(points ? QStringLiteral(",积分=coalesce(积分,0)-:积分") : QString()));
+            c.bindMoney(QStringLiteral("本次消费"), fromAccount)
+                .bindMoney(QStringLiteral("购物金额"), amount)
+                .bindInteger(QStringLiteral("id"), *customer);
+            if (points) {
+                c.bindNumber(QStringLiteral("积分"), Payment::points(amount, pointsRule));
+            }
+            c.exec();
+            Query b(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
+            b.bindInteger(QStringLiteral("id"), *customer);
+            if (b.first()) {
+                balance = b.money(QStringLiteral("帐户余额"));
+            }
+        }
+        // An order without a customer record keeps the balance it was saved with.
+        Query u(db,
+                QStringLiteral("update 产品销售开票 set 实付货款=:hk,交款完毕=:wb,实付票数=:实付票数,"
+                               "订单状态=:订单状态,账户支付=:账户支付,现金收入=:现金收入,收款方式=:收款方式,"
+                               "代金卷=:代金卷,信用卡收取=:信用卡收取%1 where 单据编号=:单据编号")
+                    .arg(balance ? QStringLiteral(",账户余额=:账户余额") : QString()));
+        u.bindMoney(QStringLiteral("hk"), Money())
+            .bindYesNo(QStringLiteral("wb"), false)
+            .bindNumber(QStringLiteral("实付票数"), 0)
+            .bindText(QStringLiteral("订单状态"), status)
+            .bindMoney(QStringLiteral("账户支付"), Money())
+            .bindMoney(QStringLiteral("现金收入"), Money())
+            .bindText(QStringLiteral("收款方式"), QStringLiteral("现金"))
+            .bindMoney(QStringLiteral("代金卷"), Money())
+            .bindMoney(QStringLiteral("信用卡收取"), Money())
+            .bindText(QStringLiteral("单据编号"), shown.order);
+        if (balance) {
+            u.bindMoney(QStringLiteral("账户余额"), *balance);
+        }
+        u.exec();
+        notifyOrdersChanged(db);
+        t.commit();
+        return {true, false, payKind == kAccountPayment ? kRefundedToCash : kRefunded};
+    } catch (const DbError& e) {
+        return {false, true, kRefundFailed + QStringLiteral("\n") + e.message()};
+    }
+}
+
+ReversalOutcome Reversals::cancel(Database& db, const OrderToReverse& shown, ReversalSource from,
+                                  const QString& operatorName, const QDateTime& now,
+                                  const QString& dateSeparator) {
+    Transaction t(db, Transaction::Lock::Exclusive);
+    const QString why = stillAsShown(db, shown, [&] { return refusalToCancel(db, shown.order, from); });
+    if (!why.isEmpty()) {
+        return refused(why);
+    }
+    // The copied rows get their deleter and time in the copy itself: rows of other deletions, old ones
+    // without a deleter among them, are never touched.
+    const QString columns = lineColumns();
+    Query copy(db, QStringLiteral("insert into 订单删除日志 (%1,删除人,删除时间) select %1,:删除人,:删除时间 "
+                                  "from 产品销售开票 where 单据编号=:bh")
+                       .arg(columns));
+    copy.bindText(QStringLiteral("删除人"), operatorName)
+        .bindText(QStringLiteral("删除时间"), SettlementTime::stamp(now, dateSeparator))
+        .bindText(QStringLiteral("bh"), shown.order)
+        .exec();
+
+    // What the order took out of stock comes back: its items and their ingredients, by the same rule
+    // the order's save and its modification move them. Items no longer on the menu move nothing.
+    std::map<QString, double> items;
+    Query lines(db, QStringLiteral("select 产品名称,数量 from 产品销售开票 where 单据编号=:单据编号"));
+    lines.bindText(QStringLiteral("单据编号"), shown.order).exec();
+    while (lines.next()) {
+        items[lines.text(QStringLiteral("产品名称"))] -= lines.number(QStringLiteral("数量"));
+    }
+    OrderStock::take(db, items);
+
+    Query(db, QStringLiteral("delete from 产品销售开票 where 单据编号=:bh"))
+        .bindText(QStringLiteral("bh"), shown.order)
+        .exec();
+    notifyOrdersChanged(db);
+    t.commit();
+    return {true, false, kCancelled};
+}
+
+Query Reversals::deletedLines(Database& db, const QDate& from, const QDate& to) {
+    Query q(db, QStringLiteral("select id,删除人,删除时间,单据编号,购物日期,产品名称,口味,数量,单价,应付货款,"
+                               "配送工,客户姓名,提成,区域,地址,电话,时间,送餐日期,送餐时间,发货备注,用户反馈,"
+                               "发货时间,收款时间,送货时间 from 订单删除日志 where 购物日期 between :sj1 and "
+                               ":sj2 order by 删除时间,单据编号,id"));
+    q.bindDate(QStringLiteral("sj1"), from).bindDate(QStringLiteral("sj2"), to);
+    return q;
+}
+
+}  // namespace lanze

@@ -1,0 +1,131 @@
+// Orders deleted by lanze-admin (as the 退单 window deletes them) and killed with SIGKILL at random
+// moments of the deletion: afterwards each order is whole on the board or whole in the deletion log,
+// never both and never neither, and the stock is what the orders still on the board took.
+#include <gtest/gtest.h>
+
+#include "core/db/Query.h"
+#include "purchasing/StockBooking.h"
+#include "tests/support/ProcessTrials.h"
+#include "tests/support/TestStore.h"
+
+using namespace lanze;
+using namespace lanze::test;
+
+namespace {
+
+const QString kAdmin = QStringLiteral(LANZE_ADMIN);
+const QString kDeleting = QStringLiteral("删除中 ");
+const QString kDeleted = QStringLiteral("已删除 ");
+const double kStartStock = 100000;
+const double kGoodsStart = 50000;
+
+class ReversalTrials : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        for (const char* name : {"盖饭", "汤"}) {
+            Query(db(), QStringLiteral("insert into 菜单表 (名称,单价,当前库存,单位成本,库存总额) values "
+                                       "(:名称,10,:库存,0,0)"))
+                .bindText(QStringLiteral("名称"), QString::fromUtf8(name))
+                .bindMoney(QStringLiteral("库存"), Money::fromDouble(kStartStock))
+                .exec();
+        }
+        Query::run(
+            db(), QStringLiteral("insert into 菜品配料表 (菜品名称,配料名称,使用量) values ('汤','骨头',2)"));
+        Query(db(), QStringLiteral("insert into 采购商品管理 (名称,当前库存,单位成本,库存总额) values "
+                                   "('骨头',:q,0,0)"))
+            .bindNumber(QStringLiteral("q"), kGoodsStart)
+            .exec();
+    }
+
+    // Orders of a soup and a rice saved as the order window saves them, so they took their stock.
+    QStringList makeOrders(int count) {
+        const ProcessOutcome o =
+            runToEnd({kAdmin,
+                      {QStringLiteral("order"), store->location(), QStringLiteral("--items"),
+                       QStringLiteral("盖饭,汤"), QStringLiteral("--count"), QString::number(count),
+                       QStringLiteral("--new-customers"), QStringLiteral("顾客")}});
+        EXPECT_EQ(o.exitCode, 0) << o.out.toStdString() << o.err.toStdString();
+        QStringList numbers;
+        Query q(db(), QStringLiteral("select distinct 单据编号 from 产品销售开票 order by 单据编号"));
+        q.exec();
+        while (q.next()) {
+            numbers << q.text(QStringLiteral("单据编号"));
+        }
+        return numbers;
+    }
+
+    ProgramRun cancel(const QString& order) {
+        return {kAdmin,
+                {QStringLiteral("cancel-order"), store->location(), order, QStringLiteral("--operator"),
+                 QStringLiteral("小李")}};
+    }
+
+    // Where the order is: 1 on the board, 2 in the log; anything else fails the test.
+    int whereIs(const QString& order) {
+        const qint64 board = countRows(QStringLiteral("产品销售开票 where 单据编号='%1'").arg(order));
+        const qint64 log = countRows(
+            QStringLiteral("订单删除日志 where 单据编号='%1' and 删除人='小李' and 删除时间 is not null")
+                .arg(order));
+        EXPECT_TRUE((board == 2 && log == 0) || (board == 0 && log == 2))
+            << order.toStdString() << ": " << board << " lines on the board, " << log << " in the log";
+        return board == 2 ? 1 : 2;
+    }
+
+    // Each order on the board holds one rice, one soup and the soup's two bones out of stock.
+    void expectTrueStock() {
+        const double onBoard = double(countRows(QStringLiteral("产品销售开票 where 产品名称='汤'")));
+        for (const char* item : {"盖饭", "汤"}) {
+            EXPECT_NEAR(StockBooking::level(db(), StockTable::MenuItems, QString::fromUtf8(item)).quantity,
+                        kStartStock - onBoard, 1e-6)
+                << item;
+        }
+        EXPECT_NEAR(StockBooking::level(db(), StockTable::Goods, QStringLiteral("骨头")).quantity,
+                    kGoodsStart - 2 * onBoard, 1e-6);
+    }
+};
+
+}  // namespace
+
+TEST_P(ReversalTrials, DeletionsKilledAnywhereLeaveEachOrderWhollyOnTheBoardOrWhollyInTheLog) {
+    const int trials = trialCount(20, 100);
+    const QStringList orders = makeOrders(trials + 1);
+    ASSERT_EQ(orders.size(), trials + 1);
+    expectTrueStock();
+
+    // How long one deletion takes, from its start line to its end line: the kills aim within it.
+    const TimedRun timed = timeBetweenMarkers(cancel(orders.first()), kDeleting, kDeleted);
+    ASSERT_TRUE(timed.outcome.finished);
+    ASSERT_EQ(timed.outcome.exitCode, 0)
+        << timed.outcome.out.toStdString() << timed.outcome.err.toStdString();
+    ASSERT_EQ(whereIs(orders.first()), 2);
+
+    int deleted = 0;
+    int kept = 0;
+    int insideDeletion = 0;
+    crashTrials(trials, timed.spanMs, [&](int trial, int delayMs) {
+        const QString order = orders.at(trial + 1);
+        const ProcessOutcome o = killAfterMarker(cancel(order), kDeleting, delayMs);
+        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        insideDeletion += !o.finished && !lines.isEmpty() && lines.last().startsWith(kDeleting);
+        const int where = whereIs(order);
+        (where == 2 ? deleted : kept) += 1;
+        // A run that said it deleted did.
+        if (o.out.contains(kDeleted)) {
+            EXPECT_EQ(where, 2) << order.toStdString();
+        }
+        expectTrueStock();
+    });
+    RecordProperty("deleted", deleted);
+    RecordProperty("kept", kept);
+    // Aimed at one deletion's length from its start, most kills land inside a deletion; fewer than a
+    // third would mean the trials no longer try the deletions.
+    EXPECT_GE(insideDeletion, trials / 3) << insideDeletion << " of " << trials;
+    const ProcessOutcome check = runToEnd({kAdmin, {QStringLiteral("check"), store->location()}});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+}
+
+INSTANTIATE_ENGINES(ReversalTrials);
