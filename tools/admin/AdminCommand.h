@@ -35,5 +35,6 @@ int receiveCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int orderCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int modifyCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int payCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int exchangePointsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace lanze
