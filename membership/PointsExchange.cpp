@@ -1,5 +1,6 @@
 #include "membership/PointsExchange.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/db/Transaction.h"
@@ -7,6 +8,9 @@
 namespace lanze {
 
 namespace {
+
+// Far below the smallest points any shop shows, far above the error of adding up earned points.
+constexpr double kPointsTolerance = 1e-6;
 
 PointsHolder holderFrom(const Query& q) {
     PointsHolder h;
@@ -108,9 +112,12 @@ ExchangeOutcome PointsExchange::exchange(Database& db, const ExchangeRequest& re
         }
         points = *price;
     }
-    if (available < points) {
+    // Points are earned as amount ÷ rule and add up in binary fractions: 99.99999999999999 is shown
+    // as 100 and pays for a gift of 100, taking the points to exactly 0, never below.
+    if (available + kPointsTolerance < points) {
         return refused(kShort);
     }
+    const double left = std::max(0.0, available - points);
     Query(db, QStringLiteral("insert into 积分兑换记录 (客户编号,客户姓名,兑换日期,兑换礼品,兑换积分,备注) "
                              "values (:客户编号,:客户姓名,:兑换日期,:兑换礼品,:兑换积分,:备注)"))
         .bindText(QStringLiteral("客户编号"), QString::number(request.customerId))
@@ -120,9 +127,9 @@ ExchangeOutcome PointsExchange::exchange(Database& db, const ExchangeRequest& re
         .bindNumber(QStringLiteral("兑换积分"), points)
         .bindText(QStringLiteral("备注"), request.remark)
         .exec();
-    // A customer saved without points has none: the subtraction starts from 0, never from null.
-    Query(db, QStringLiteral("update 客户资料 set 积分=coalesce(积分,0)-:积分 where id=:id"))
-        .bindNumber(QStringLiteral("积分"), points)
+    // The row is locked and every other exchange waits for this one: what is left can be written as is.
+    Query(db, QStringLiteral("update 客户资料 set 积分=:积分 where id=:id"))
+        .bindNumber(QStringLiteral("积分"), left)
         .bindInteger(QStringLiteral("id"), request.customerId)
         .exec();
     tx.commit();
@@ -130,7 +137,7 @@ ExchangeOutcome PointsExchange::exchange(Database& db, const ExchangeRequest& re
     o.done = true;
     o.message = kDone;
     o.pointsTaken = points;
-    o.pointsLeft = available - points;
+    o.pointsLeft = left;
     return o;
 }
 

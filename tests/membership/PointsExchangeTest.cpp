@@ -20,8 +20,14 @@ TEST_P(PointsExchangeTest, ExactlyEnoughPointsSucceedAndFewerAreRefusedWithNothi
         double left;
     };
     const Case cases[] = {
-        {100, 100, true, 0},         {99.5, 100, false, 99.5}, {150.25, 100, true, 50.25},
-        {std::nullopt, 1, false, 0}, {0, 0, true, 0},          {12.5, 12.5, true, 0},
+        {100, 100, true, 0},
+        {99.5, 100, false, 99.5},
+        {150.25, 100, true, 50.25},
+        {std::nullopt, 1, false, 0},
+        {0, 0, true, 0},
+        // Earned in fractions: shown as 0.3, it pays for 0.3.
+        {0.7 - 0.4, 0.3, true, 0},
+        {12.5, 12.5, true, 0},
     };
     int n = 0;
     for (const Case& c : cases) {
