@@ -89,7 +89,7 @@ TEST_P(PointsWindows, ShortPointsAndNoCustomerAreRefusedAndTheDialogStays) {
     EXPECT_EQ(records(), 0);
 }
 
-TEST_P(PointsWindows, AnUnknownCodeSaysSoAndASharedCodeLeadsToTheCustomerList) {
+TEST_P(PointsWindows, NoCodeOrASharedCodeLeadsToTheCustomerListAndAnUnknownCodeSaysSo) {
     addMember(QStringLiteral("甲"), QStringLiteral("B1"), 10);
     addMember(QStringLiteral("乙"), QStringLiteral("B1"), 20);
     WindowRegistry windows;
@@ -98,6 +98,14 @@ TEST_P(PointsWindows, AnUnknownCodeSaysSoAndASharedCodeLeadsToTheCustomerList) {
     auto* w = windows.window<TFjifen_duihuan>(QStringLiteral("TFjifen_duihuan"));
     ASSERT_NE(w, nullptr);
     w->show();
+    auto* list = windows.window<Tkehu_list>(QStringLiteral("Tkehu_list"));
+    ASSERT_NE(list, nullptr);
+    // No code: the customer list, to pick from.
+    click(w, QStringLiteral("查询"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->pickMode(), CustomerPick::kPointsExchange);
+    list->close();
+    list->browse();
     type(w, QStringLiteral("手工编码"), QStringLiteral("无此人"));
     click(w, QStringLiteral("查询"));
     EXPECT_EQ(boxText(w, QStringLiteral("客户编号")), PointsExchange::kNoCustomerId);
@@ -105,8 +113,6 @@ TEST_P(PointsWindows, AnUnknownCodeSaysSoAndASharedCodeLeadsToTheCustomerList) {
     click(w, QStringLiteral("查询"));
     EXPECT_EQ(messages.texts(), (QStringList{PointsExchange::kNotFound, PointsExchange::kNotUnique}));
     EXPECT_EQ(boxText(w, QStringLiteral("客户编号")), PointsExchange::kNoCustomerId);
-    auto* list = windows.window<Tkehu_list>(QStringLiteral("Tkehu_list"));
-    ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->pickMode(), CustomerPick::kPointsExchange);
     EXPECT_EQ(boxText(list, QStringLiteral("电话")), QStringLiteral("B1"));
