@@ -15,7 +15,11 @@
 #include "catalogue/ui/Tfcaigou_leibie.h"
 #include "catalogue/ui/Tfcaipin_add.h"
 #include "catalogue/ui/Tmenu_add.h"
+#include "customers/ui/TFhuifang_chaxun.h"
+#include "customers/ui/TFjingri_shengri.h"
+#include "customers/ui/TFkehu_huifang.h"
 #include "customers/ui/TFkehu_leixing.h"
+#include "customers/ui/TFkehu_zhuizong.h"
 #include "customers/ui/TFkhlx_add.h"
 #include "customers/ui/TFqvyu_add.h"
 #include "customers/ui/Tkehu_add.h"
@@ -24,6 +28,9 @@
 #include "customers/ui/Tpeisongyuan_list.h"
 #include "customers/ui/Tqvyu_shezhi.h"
 #include "membership/ui/TFchongzhi_jilu.h"
+#include "membership/ui/TFjifen_duihuan.h"
+#include "membership/ui/TFjifen_duihuan_chaxun.h"
+#include "membership/ui/TFjifen_duihuan_shangpin.h"
 #include "membership/ui/TFzhanghu_chongzhi.h"
 #include "orders/ui/OrderWindowOpener.h"
 #include "orders/ui/TFdingdan_xiugai.h"
@@ -131,6 +138,22 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     });
     windows.add(QStringLiteral("TFchongzhi_jilu"),
                 [&db](QWidget* parent) { return new TFchongzhi_jilu(db, parent); });
+    // Points: the exchange, its history and the gifts.
+    windows.add(QStringLiteral("TFjifen_duihuan"),
+                [&db](QWidget* parent) { return new TFjifen_duihuan(db, parent); });
+    windows.add(QStringLiteral("TFjifen_duihuan_chaxun"),
+                [&db](QWidget* parent) { return new TFjifen_duihuan_chaxun(db, parent); });
+    windows.add(QStringLiteral("TFjifen_duihuan_shangpin"),
+                [&db](QWidget* parent) { return new TFjifen_duihuan_shangpin(db, parent); });
+    // Customer follow-up: return visits, their search, a customer's orders and today's birthdays.
+    windows.add(QStringLiteral("TFkehu_huifang"),
+                [&db](QWidget* parent) { return new TFkehu_huifang(db, parent); });
+    windows.add(QStringLiteral("TFhuifang_chaxun"),
+                [&db](QWidget* parent) { return new TFhuifang_chaxun(db, parent); });
+    windows.add(QStringLiteral("TFkehu_zhuizong"),
+                [&db](QWidget* parent) { return new TFkehu_zhuizong(db, parent); });
+    windows.add(QStringLiteral("TFjingri_shengri"),
+                [&db](QWidget* parent) { return new TFjingri_shengri(db, parent); });
     // The stock windows print their documents from the store folder's receipt templates.
     windows.add(QStringLiteral("TFcaigou_jinhuo"), [&db](QWidget* parent) {
         TDM* dm = TDM::instance();

@@ -26,6 +26,7 @@
 #include "customers/CustomerPick.h"
 #include "customers/Regions.h"
 #include "customers/ui/SheetImportProgress.h"
+#include "customers/ui/TFkehu_zhuizong.h"
 #include "customers/ui/TFqvyu_add.h"
 #include "customers/ui/Tkehu_add.h"
 #include "membership/ui/TFchongzhi_jilu.h"
@@ -148,6 +149,7 @@ Tkehu_list::Tkehu_list(Database& db, QString storeFolder, Tkehu_add* editor, QWi
     connect(grid()->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("直接开单"), this, &Tkehu_list::openOrder);
+        menu.addAction(QStringLiteral("客户追踪"), this, &Tkehu_list::trackCurrent);
         menu.exec(grid()->view()->viewport()->mapToGlobal(at));
     });
 
@@ -168,8 +170,7 @@ Tkehu_list::Tkehu_list(Database& db, QString storeFolder, Tkehu_add* editor, QWi
         TFchongzhi_jilu history(database(), this);
         history.exec();
     });
-    addButton(QStringLiteral("客户追踪"),
-              [this] { Messages::current().info(currentId() ? kNotYet : CustomerRecords::kNoCustomer); });
+    addButton(QStringLiteral("客户追踪"), [this] { trackCurrent(); });
     addButton(QStringLiteral("直接开单"), [this] { openOrder(); });
     adminOnly_ << addButton(QStringLiteral("excel文件成批导入"), [this] { importCustomers(); })
                << addButton(QStringLiteral("导出至excel文件"), [this] { exportCustomers(); })
@@ -187,6 +188,11 @@ void Tkehu_list::pickFor(const QString& mode, CustomerPickTaking* asker, QWidget
     pickMode_ = mode;
     asker_ = asker;
     askerWindow_ = askerWindow;
+}
+
+void Tkehu_list::setPhoneSearchText(const QString& text) {
+    phone_->setText(text);
+    byPhone_->setChecked(!text.isEmpty());
 }
 
 void Tkehu_list::setAreaCode(const QString& areaCode) {
@@ -325,6 +331,22 @@ void Tkehu_list::openOrder() {
         return;
     }
     order->openForCustomer(*id);
+}
+
+void Tkehu_list::trackCurrent() {
+    const std::optional<qint64> id = currentId();
+    if (!id) {
+        Messages::current().info(CustomerRecords::kNoCustomer);
+        return;
+    }
+    WindowRegistry* windows = WindowRegistry::current();
+    auto* tracking = windows ? windows->window<TFkehu_zhuizong>(QStringLiteral("TFkehu_zhuizong")) : nullptr;
+    if (!tracking) {
+        Messages::current().info(kNotYet);
+        return;
+    }
+    tracking->setCustomer(*id);
+    tracking->exec();
 }
 
 void Tkehu_list::topUp() {

@@ -44,6 +44,9 @@ class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     // as it lives; an asker closed in between gets nothing.
     void pickFor(const QString& mode, CustomerPickTaking* asker, QWidget* askerWindow);
     const QString& pickMode() const { return pickMode_; }
+    // Puts a text into the phone search box (the points exchange's manual code shared by several
+    // customers); the list is searched when the operator asks.
+    void setPhoneSearchText(const QString& text);
 
     // The double click: in pick mode hands the current customer over and closes, else "修改".
     void chooseCurrent();
@@ -74,6 +77,8 @@ class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     void changeCustomer();
     void pick();
     void openOrder();
+    // "客户追踪": the current customer's orders.
+    void trackCurrent();
     void topUp();
     bool administratorMay();
     QString chooseSheetPath(bool save);

@@ -36,5 +36,6 @@ int orderCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int modifyCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int payCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int cancelOrderCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int exchangePointsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace lanze

@@ -142,6 +142,9 @@ const std::vector<AdminCommand>& adminCommands() {
          receiveCommand},
         {QStringLiteral("pay"), QStringLiteral("pay DIR|URI ORDER... [--batch] [--points-rule N]"),
          payCommand},
+        {QStringLiteral("exchange-points"),
+         QStringLiteral("exchange-points DIR|URI CUSTOMER[,CUSTOMER...] GIFT [--points P] [--count N]"),
+         exchangePointsCommand},
         {QStringLiteral("order"),
          QStringLiteral(
              "order DIR|URI --items NAME[,NAME...] [--count N] [--customer ID | --new-customers PREFIX] "
