@@ -41,6 +41,7 @@
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
 #include "settlement/ui/TFsongcan_jiezhang.h"
+#include "settlement/ui/Tdangri_yeji.h"
 #include "settlement/ui/Tfahuo.h"
 #include "settlement/ui/Tqiandan_chaxun.h"
 #include "signin/ui/TFchushihua_mima_xiugai.h"
@@ -194,6 +195,8 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
         return new Tqiandan_chaxun(
             db, windows.window<Tfqiandan_shoukuan>(QStringLiteral("Tfqiandan_shoukuan")), parent);
     });
+    windows.add(QStringLiteral("Tdangri_yeji"),
+                [&db](QWidget* parent) { return new Tdangri_yeji(db, parent); });
 
     // Purchase goods: the list with the program's long-lived editor, and their categories.
     windows.add(QStringLiteral("Tfcaipin_add"),
