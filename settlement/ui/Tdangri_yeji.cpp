@@ -86,6 +86,8 @@ Tdangri_yeji::Tdangri_yeji(Database& db, QWidget* parent) : QDialog(parent), db_
     for (QComboBox* c : {worker_, region_}) {
         c->setMinimumWidth(100);
     }
+    qq_->setMinimumWidth(110);
+    address_->setMinimumWidth(160);
     filters->addWidget(byTime_);
     filters->addWidget(fromDate_);
     filters->addWidget(fromTime_);
