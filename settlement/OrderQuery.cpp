@@ -83,6 +83,21 @@ bool isDayColumn(const QString& field) {
     return field == QStringLiteral("购物日期") || field == QStringLiteral("送餐日期");
 }
 
+// "yyyy-MM-dd HH:mm:ss", digits where digits belong.
+bool isStoredDateTime(const QString& text) {
+    static const QString shape = QStringLiteral("0000-00-00 00:00:00");
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const bool digit = shape[i] == QLatin1Char('0');
+        if (digit ? !text[i].isDigit() : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString cellText(const QVariant& raw, const ColumnDef& column) {
     if (raw.isNull()) {
         return QString();
@@ -97,8 +112,17 @@ QString cellText(const QVariant& raw, const ColumnDef& column) {
             return CellFormat::display(CellKind::Money, raw);
         case ColumnKind::YesNo:
             return Query::toYesNo(raw) ? QStringLiteral("是") : QStringLiteral("否");
-        case ColumnKind::DateTime:
+        case ColumnKind::DateTime: {
+            // The embedded engine's stored text is already the written form: taken as it stands, a
+            // month of lines skips a million conversions through the local time zone.
+            if (raw.typeId() == QMetaType::QString) {
+                const QString text = raw.toString();
+                if (isStoredDateTime(text)) {
+                    return isDayColumn(column.name) ? text.left(10) : text;
+                }
+            }
             return CellFormat::display(isDayColumn(column.name) ? CellKind::Date : CellKind::DateTime, raw);
+        }
         case ColumnKind::Text:
         case ColumnKind::Memo:
             break;
