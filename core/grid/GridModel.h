@@ -64,7 +64,10 @@ class GridModel : public QAbstractTableModel {
     // Reads every row at once instead of a batch at a time, so that the footers come from the rows read
     // rather than from a second run of the statement: for a statement that has to finish before its
     // first row anyway (a group by), where a second run would cost as much again. Set before setQuery.
+    // Past WholeResultLimit rows the rest comes in batches and the footers from their own statement, so
+    // a query over years never holds them all in memory.
     void setReadsWholeResult(bool on) { wholeResult_ = on; }
+    static constexpr int WholeResultLimit = 50000;
     // Runs the same statement again (after the data changed), keeping the title sort.
     void refresh();
     void clear();
