@@ -50,6 +50,7 @@
 #include "settlement/ui/ReversalWindows.h"
 #include "settlement/ui/TFshanchu_chaxun.h"
 #include "settlement/ui/TFsongcan_jiezhang.h"
+#include "settlement/ui/Tdangri_yeji.h"
 #include "settlement/ui/Tfahuo.h"
 #include "settlement/ui/Tqiandan_chaxun.h"
 #include "signin/ui/TFchushihua_mima_xiugai.h"
@@ -225,6 +226,8 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     windows.add(QStringLiteral("Ttuidan"), [&db](QWidget* parent) { return new Ttuidan(db, parent); });
     windows.add(QStringLiteral("TFshanchu_chaxun"),
                 [&db](QWidget* parent) { return new TFshanchu_chaxun(db, parent); });
+    windows.add(QStringLiteral("Tdangri_yeji"),
+                [&db](QWidget* parent) { return new Tdangri_yeji(db, parent); });
 
     // Purchase goods: the list with the program's long-lived editor, and their categories.
     windows.add(QStringLiteral("Tfcaipin_add"),

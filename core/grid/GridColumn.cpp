@@ -15,4 +15,15 @@ QString ColumnFooter::formatCount(const QString& format, qint64 count) {
     return format.left(start) + number + format.mid(end);
 }
 
+QString ColumnFooter::formatSum(const QString& format, Money value) {
+    // Two decimals at most, the zeros that end them dropped.
+    const QString figure = value.rounded(2).toPlainString();
+    const QString placeholder = QStringLiteral("#.##");
+    const qsizetype at = format.indexOf(placeholder);
+    if (at < 0) {
+        return figure + format;
+    }
+    return format.left(at) + figure + format.mid(at + placeholder.size());
+}
+
 }  // namespace lanze

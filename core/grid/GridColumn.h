@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/types/Money.h"
+
 namespace lanze {
 
 // How a grid column shows its field (the display side of the stored column kinds).
@@ -25,6 +27,9 @@ class ColumnFooter {
     ColumnFooter() = default;
     // The total of the column over every row of the query (exact for money).
     static ColumnFooter sum() { return ColumnFooter(Kind::Sum, QString()); }
+    // The same total written into a format: its "#.##" becomes the figure with at most two decimals
+    // and no trailing zeros, "#.##元" with 1234.5 gives "1234.5元".
+    static ColumnFooter sum(const QString& format) { return ColumnFooter(Kind::Sum, format); }
     // The number of rows of the query; the first run of '#' in the format is replaced by it: "###张".
     static ColumnFooter count(const QString& format) { return ColumnFooter(Kind::Count, format); }
     // A fixed caption such as "当前订单：".
@@ -36,6 +41,8 @@ class ColumnFooter {
 
     // "###张" with 12 rows gives "12张". A format without '#' gets the number in front.
     static QString formatCount(const QString& format, qint64 count);
+    // "#.##元" with 1234.5 gives "1234.5元"; 0 gives "0元". A format without "#.##" gets the figure in front.
+    static QString formatSum(const QString& format, Money value);
 
   private:
     ColumnFooter(Kind kind, QString text) : kind_(kind), text_(std::move(text)) {}

@@ -87,7 +87,9 @@ void GridModel::setQuery(Query statement) {
             textSource_ << (source >= 0 && rec.field(source).metaType().id() == QMetaType::QString);
         }
         // A streamed server result would be lost at the next statement: read it all now.
-        rows_ = readBatch(streamed ? std::numeric_limits<int>::max() : BatchSize);
+        rows_ = readBatch(streamed       ? std::numeric_limits<int>::max()
+                          : wholeResult_ ? WholeResultLimit
+                                         : BatchSize);
     } catch (...) {
         forgetQuery();
         endResetModel();
@@ -147,7 +149,7 @@ void GridModel::runRows() {
     q.exec();
     result_ = q.release();
     atEnd_ = false;
-    rows_ = readBatch(BatchSize);
+    rows_ = readBatch(wholeResult_ ? WholeResultLimit : BatchSize);
 }
 
 QString GridModel::sortKey(int column) const {

@@ -61,6 +61,13 @@ class GridModel : public QAbstractTableModel {
     // Shows the rows of a statement, executing it first when the caller has not. Sort markers are
     // cleared: the rows come in the query's own order. Throws DbError; the grid is then empty.
     void setQuery(Query statement);
+    // Reads every row at once instead of a batch at a time, so that the footers come from the rows read
+    // rather than from a second run of the statement: for a statement that has to finish before its
+    // first row anyway (a group by), where a second run would cost as much again. Set before setQuery.
+    // Past WholeResultLimit rows the rest comes in batches and the footers from their own statement, so
+    // a query over years never holds them all in memory.
+    void setReadsWholeResult(bool on) { wholeResult_ = on; }
+    static constexpr int WholeResultLimit = 50000;
     // Runs the same statement again (after the data changed), keeping the title sort.
     void refresh();
     void clear();
@@ -133,6 +140,7 @@ class GridModel : public QAbstractTableModel {
     std::unique_ptr<Query> statement_;  // the statement as given, never executed itself
     QSqlQuery result_;
     bool atEnd_ = true;
+    bool wholeResult_ = false;
     QSharedPointer<const FieldIndex> fields_;
     QList<int> sourceOf_;     // result position of each column's field, -1 when not returned
     QList<bool> textSource_;  // whether the query returns each column's field as text

@@ -88,6 +88,12 @@ QString GridTotals::footerText(const GridColumn& column, int columnIndex) const 
         return QString();
     }
     const QVariant raw = sums_.value(columnIndex);
+    if (!column.footer.text().isEmpty()) {
+        // Money stays exact: rounded to the fen, never through a double.
+        const Money value = column.kind == CellKind::Money ? moneySum(columnIndex)
+                                                           : Money::fromDouble(raw.toString().toDouble());
+        return ColumnFooter::formatSum(column.footer.text(), value);
+    }
     switch (column.kind) {
         case CellKind::Money:
         case CellKind::Integer:

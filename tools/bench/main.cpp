@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/grid/GridModel.h"
 #include "core/store/WorkMode.h"
 #include "core/text/PinyinInitials.h"
 #include "customers/CustomerPick.h"
@@ -32,6 +34,7 @@
 #include "orders/CartTotals.h"
 #include "orders/MenuSearch.h"
 #include "orders/OrderOpening.h"
+#include "settlement/OrderQuery.h"
 #include "settlement/Payment.h"
 #include "tools/bench/OrderModifyBench.h"
 #include "tools/bench/OrderSaveBench.h"
@@ -49,6 +52,7 @@ struct Options {
     bool settlement = false;
     bool orderSave = false;
     bool orderModify = false;
+    bool orderQuery = false;
     int orderSaveStation = 0;  // > 0: this process is one of the four saving stations, saving that many
     qint64 orderSaveAt = 0;    // when the stations start saving, milliseconds since the epoch
     int orderSaveIndex = 0;    // which of the four stations: each serves its own caller
@@ -494,15 +498,64 @@ void reportSettlement(QTextStream& out, Database& db, const QDate& day, int runs
     }
 }
 
+// 订单查询 over the calendar month before the one of `day`: the three statements read to the last row,
+// the same as the window shows them (grids reading their first rows and their footers), and the
+// spreadsheet of that month's lines.
+void reportOrderQuery(QTextStream& out, Database& db, const QDate& day, int runs) {
+    OrderQueryFilter month;
+    const QDate first = QDate(day.year(), day.month(), 1).addMonths(-1);
+    month.from = QDateTime(first, QTime(0, 0));
+    month.to = QDateTime(first.addMonths(1), QTime(0, 0));
+    out << "\n订单查询：" << OrderQuery::periodText(month) << "\n";
+    std::vector<Case> query;
+    query.push_back({QStringLiteral("三条语句读完（明细、订单、满意度）"), [&db, month] {
+                         Query lines = OrderQuery::lines(db, month);
+                         Query orders = OrderQuery::orders(db, month);
+                         lines.exec();
+                         qint64 rows = drain(lines);
+                         orders.exec();
+                         const qint64 n = drain(orders);
+                         rows += n;
+                         (void)OrderQuery::shares(db, month, n);
+                         return rows;
+                     }});
+    query.push_back({QStringLiteral("窗口的查询（表格首批行、合计、满意度）"), [&db, month] {
+                         GridModel lines;
+                         lines.setColumns(OrderQuery::lineColumns());
+                         lines.setQuery(OrderQuery::lines(db, month));
+                         GridModel orders;
+                         orders.setColumns(OrderQuery::orderColumns());
+                         orders.setReadsWholeResult(true);
+                         orders.setQuery(OrderQuery::orders(db, month));
+                         const qint64 n = orders.totals().rowCount();
+                         (void)OrderQuery::shares(db, month, n);
+                         return qint64(lines.totals().rowCount()) + n;
+                     }});
+    report(out, QStringLiteral("订单查询 一个月"), query, runs);
+    QTemporaryDir dir;
+    std::vector<Case> sheet;
+    sheet.push_back({QStringLiteral("导出到EXCEL（订单销售记录）"), [&db, month, &dir] {
+                         const ExportResult r =
+                             OrderQuery::exportLines(db, month, OrderQuery::Sheet::Records,
+                                                     dir.filePath(QStringLiteral("订单销售记录.xlsx")));
+                         if (!r.ok()) {
+                             throw DbError(r.error);
+                         }
+                         return qint64(r.rows);
+                     }});
+    report(out, QStringLiteral("订单查询 一个月的导出"), sheet, std::min(runs, 5));
+}
+
 int usage(QTextStream& err) {
     err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes] "
-           "[--settlement] [--order-save] [--order-modify]\n"
+           "[--settlement] [--order-save] [--order-modify] [--order-query]\n"
            "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
            "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n"
            "  --settlement       另外测收款（会把以前的一些订单重新收款：请在副本上运行）\n"
            "  --order-save       只测保存订单（会往店铺里写订单：请在副本上运行）\n"
-           "  --order-modify     只测修改订单（会往店铺里写订单：请在副本上运行）\n";
+           "  --order-modify     只测修改订单（会往店铺里写订单：请在副本上运行）\n"
+           "  --order-query      只测订单查询（营业日前一个月的三条语句和导出）\n";
     return 2;
 }
 
@@ -531,6 +584,8 @@ int main(int argc, char* argv[]) {
             o.orderSave = true;
         } else if (a == QLatin1String("--order-modify")) {
             o.orderModify = true;
+        } else if (a == QLatin1String("--order-query")) {
+            o.orderQuery = true;
         } else if (a == QLatin1String("--order-save-station") && i + 1 < args.size()) {
             o.orderSaveStation = std::max(1, args.at(++i).toInt());
         } else if (a == QLatin1String("--at") && i + 1 < args.size()) {
@@ -572,6 +627,10 @@ int main(int argc, char* argv[]) {
         }
         out << "店铺：" << db->target().describe() << "（" << db->dialect().name() << "），订单行 " << lines
             << "，营业日 " << o.day.toString(QStringLiteral("yyyy-MM-dd")) << "\n";
+        if (o.orderQuery) {
+            reportOrderQuery(out, *db, o.day, o.runs);
+            return 0;
+        }
         if (o.orderModify) {
             reportOrderModify(out, *db, o.runs < 100 ? 200 : o.runs);
             return 0;

@@ -134,6 +134,46 @@ TEST_P(GridModelTest, CountFormatReplacesTheRunOfHashes) {
     EXPECT_EQ(ColumnFooter::formatCount(QStringLiteral("张"), 3), QStringLiteral("3张"));
 }
 
+TEST_P(GridModelTest, SumFormatWritesAtMostTwoDecimalsWithoutTrailingZeros) {
+    const QString yuan = QStringLiteral("#.##元");
+    EXPECT_EQ(ColumnFooter::formatSum(yuan, *Money::parse(QStringLiteral("1234.5"))),
+              QStringLiteral("1234.5元"));
+    EXPECT_EQ(ColumnFooter::formatSum(yuan, *Money::parse(QStringLiteral("0.125"))),
+              QStringLiteral("0.13元"));
+    EXPECT_EQ(ColumnFooter::formatSum(yuan, *Money::parse(QStringLiteral("20.00"))), QStringLiteral("20元"));
+    EXPECT_EQ(ColumnFooter::formatSum(yuan, Money()), QStringLiteral("0元"));
+    EXPECT_EQ(ColumnFooter::formatSum(QStringLiteral("元"), Money::fromYuan(3)), QStringLiteral("3元"));
+}
+
+TEST_P(GridModelTest, AWholeResultGridReadsEveryRowAtOnceUpToItsLimit) {
+    const auto fill = [this](int rows) {
+        db().execute(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
+                           "insert into 单 (序号,单据编号,客户,金额,份数,发货完毕,交款完毕) "
+                           "select i, 'N'||i, 'C', 10000, 1, false, false from n")
+                .arg(rows));
+    };
+    fill(1200);
+    GridModel model;
+    model.setColumns(columns());
+    model.setReadsWholeResult(true);
+    model.setQuery(query());
+    EXPECT_EQ(model.rowCount(), 1200);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.footerText(Number), QStringLiteral("1200张"));
+    EXPECT_EQ(model.footerText(Amount), QStringLiteral("1200.00"));
+    ASSERT_TRUE(model.clickTitle(Amount));
+    EXPECT_EQ(model.rowCount(), 1200);
+
+    // Past the limit the rest waits for the view and the footers still cover every row.
+    db().execute(QStringLiteral("delete from 单"));
+    fill(GridModel::WholeResultLimit + 10);
+    model.setQuery(query());
+    EXPECT_EQ(model.rowCount(), GridModel::WholeResultLimit);
+    EXPECT_TRUE(model.canFetchMore());
+    EXPECT_EQ(model.footerText(Number), QStringLiteral("%1张").arg(GridModel::WholeResultLimit + 10));
+}
+
 TEST_P(GridModelTest, RowsComeInBatchesWhileTotalsAndSortsCoverTheWholeQuery) {
     // 1200 orders of 0.10 and 0.20 alternately, one of them 99.99.
     db().execute(

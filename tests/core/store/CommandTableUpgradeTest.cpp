@@ -148,6 +148,19 @@ TEST_P(CommandTableUpgradeTest, ANewStoreStartsAtTheShippedVersionAndTheShippedR
     Query::run(db(), QStringLiteral("alter table 订单修改临时表 drop column 工作站"));
     Query::run(db(), QStringLiteral("alter table 订单修改临时表 drop column 行号"));
     Query::run(db(), QStringLiteral("drop table 购物车表头"));
+    // Nor had it the order query's index on the entry time.
+    const auto hasEntryTimeIndex = [this] {
+        Query q(db(),
+                db().dialect().isSQLite()
+                    ? QStringLiteral("select count(*) as n from sqlite_master where type='index' and name=:n")
+                    : QStringLiteral("select count(*) as n from pg_indexes where schemaname = "
+                                     "current_schema() and indexname=:n"));
+        q.bindText(QStringLiteral("n"), QStringLiteral("ix_订单_开单日期时间"));
+        return q.first() && q.integer(QStringLiteral("n")) == 1;
+    };
+    ASSERT_TRUE(hasEntryTimeIndex());
+    Query::run(db(), QStringLiteral("drop index ix_订单_开单日期时间"));
+    ASSERT_FALSE(hasEntryTimeIndex());
     ASSERT_FALSE(StoreCheck::run(db()).missing.isEmpty());
     setVersion(0);
     r = CommandTableUpgrade::run(db(), none);
@@ -155,6 +168,7 @@ TEST_P(CommandTableUpgradeTest, ANewStoreStartsAtTheShippedVersionAndTheShippedR
     EXPECT_GT(r.executed, 0);
     EXPECT_EQ(version(), shipped);
     EXPECT_TRUE(StoreCheck::run(db()).sound());
+    EXPECT_TRUE(hasEntryTimeIndex());
 }
 
 TEST_P(CommandTableUpgradeTest, TheServerGetsItsPhoneFragmentIndexesAtCreationAndBackAtTheNextStart) {
