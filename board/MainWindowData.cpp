@@ -1,6 +1,7 @@
 #include "board/MainWindowData.h"
 
 #include "core/db/Query.h"
+#include "customers/CustomerFollowUp.h"
 #include "customers/Regions.h"
 #include "customers/Workers.h"
 
@@ -36,9 +37,7 @@ QString MainWindowData::smsAccountUser(Database& db) {
 }
 
 bool MainWindowData::birthdaysOn(Database& db, const QDate& date) {
-    Query q(db, QStringLiteral("select * from 客户资料 where 生日月=:生日月 and 生日日=:生日日"));
-    q.bindInteger(QStringLiteral("生日月"), date.month()).bindInteger(QStringLiteral("生日日"), date.day());
-    return q.first();
+    return Birthdays::on(db, date).first();
 }
 
 }  // namespace lanze

@@ -1,6 +1,8 @@
 #include "customers/CustomerFollowUp.h"
 
+#include "core/db/DayRange.h"
 #include "core/db/Transaction.h"
+#include "core/db/TypedContains.h"
 
 namespace lanze {
 
@@ -30,16 +32,6 @@ Query ReturnVisits::candidates(Database& db, const CandidateFilter& filter) {
     return q;
 }
 
-QStringList ReturnVisits::levels(Database& db) {
-    Query q(db, QStringLiteral("select 客户类型 from 客户类型 order by ") + db.dialect().rowIdColumn());
-    q.exec();
-    QStringList names;
-    while (q.next()) {
-        names << q.text(QStringLiteral("客户类型"));
-    }
-    return names;
-}
-
 void ReturnVisits::record(Database& db, const Outcome& outcome, const std::vector<Customer>& customers) {
     Transaction tx(db);
     Query insert(
@@ -64,27 +56,25 @@ void ReturnVisits::record(Database& db, const Outcome& outcome, const std::vecto
 Query ReturnVisits::search(Database& db, const Filter& filter) {
     QString sql = QStringLiteral("select * from 回访记录 where 1=1");
     if (filter.days) {
-        // Up to the start of the day after the end date: the whole end day counts.
-        sql += QStringLiteral(" and 回访日期>=:sj1 and 回访日期<:sj2");
+        sql += DayRange::condition(QStringLiteral("回访日期"));
     }
     if (filter.visitor) {
         sql += QStringLiteral(" and 回访人员=:回访人员");
     }
     if (filter.customer) {
-        sql += QStringLiteral(" and 客户姓名 ") + db.dialect().caseInsensitiveLike() +
-               QStringLiteral(" :客户姓名");
+        sql += QStringLiteral(" and ") +
+               TypedContains::condition(db.dialect(), QStringLiteral("客户姓名"), QStringLiteral("客户姓名"));
     }
     sql += QStringLiteral(" order by 回访日期,回访时间");
     Query q(db, sql);
     if (filter.days) {
-        q.bindDate(QStringLiteral("sj1"), filter.days->first);
-        q.bindDate(QStringLiteral("sj2"), filter.days->second.addDays(1));
+        DayRange::bind(q, *filter.days);
     }
     if (filter.visitor) {
         q.bindText(QStringLiteral("回访人员"), *filter.visitor);
     }
     if (filter.customer) {
-        q.bindText(QStringLiteral("客户姓名"), QLatin1Char('%') + *filter.customer + QLatin1Char('%'));
+        q.bindText(QStringLiteral("客户姓名"), TypedContains::pattern(*filter.customer));
     }
     return q;
 }
@@ -96,7 +86,7 @@ QString trackingSql(bool byDays) {
     return QStringLiteral(
                "select 客户编号,用户反馈,单据编号,购物日期,时间,客户姓名,区域,地址,电话,折后金额 as 应付货款,"
                "sum(提成) as 提成 from 产品销售开票 where 客户编号=:客户编号") +
-           (byDays ? QStringLiteral(" and 购物日期>=:sj1 and 购物日期<:sj2") : QString()) +
+           (byDays ? DayRange::condition(QStringLiteral("购物日期")) : QString()) +
            QStringLiteral(
                " group by 单据编号,购物日期,时间,客户姓名,区域,地址,电话,用户反馈,客户编号,折后金额");
 }
@@ -104,8 +94,7 @@ QString trackingSql(bool byDays) {
 void bindTracking(Query& q, qint64 customerId, const std::optional<std::pair<QDate, QDate>>& days) {
     q.bindText(QStringLiteral("客户编号"), QString::number(customerId));
     if (days) {
-        q.bindDate(QStringLiteral("sj1"), days->first);
-        q.bindDate(QStringLiteral("sj2"), days->second.addDays(1));
+        DayRange::bind(q, *days);
     }
 }
 

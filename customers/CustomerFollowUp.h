@@ -27,8 +27,6 @@ class ReturnVisits {
         std::optional<QString> manualCode;  // 手工编码, exactly
     };
     static Query candidates(Database& db, const CandidateFilter& filter);
-    // The customer types the level drop-down offers, in table order.
-    static QStringList levels(Database& db);
 
     struct Customer {
         qint64 id = 0;
@@ -49,7 +47,7 @@ class ReturnVisits {
     static void record(Database& db, const Outcome& outcome, const std::vector<Customer>& customers);
 
     // The search of the calls made: by day range (inclusive), by visitor (exactly) and by visited
-    // customer (part of the name as recorded with the call).
+    // customer (part of the name as recorded with the call, '%' and '_' taken as typed).
     struct Filter {
         std::optional<std::pair<QDate, QDate>> days;
         std::optional<QString> visitor;

@@ -1,5 +1,7 @@
 #include "customers/CustomerTypes.h"
 
+#include "core/db/Database.h"
+#include "core/db/Query.h"
 #include "core/types/NumberInput.h"
 
 namespace lanze {
@@ -16,6 +18,17 @@ QString CustomerTypes::fill(RowValues& row, const QString& typeName, const QStri
         row.setNull(QStringLiteral("折扣率"));
     }
     return QString();
+}
+
+QStringList CustomerTypes::names(Database& db) {
+    Query q(db, QStringLiteral("select 客户类型 from 客户类型 order by ") +
+                    db.dialect().displayOrder(QStringLiteral("客户类型")));
+    q.exec();
+    QStringList out;
+    while (q.next()) {
+        out << q.text(QStringLiteral("客户类型"));
+    }
+    return out;
 }
 
 }  // namespace lanze

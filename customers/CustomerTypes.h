@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/records/TableRows.h"
 
@@ -21,6 +22,9 @@ class CustomerTypes {
     // The editor's two boxes into the row. An empty rate is stored empty (no discount by type); a rate
     // that is not a number from 0 to 10 is refused: the refusal text comes back and nothing is set.
     static QString fill(RowValues& row, const QString& typeName, const QString& rateText);
+
+    // Every type name in name order (pinyin), as the customer windows offer them.
+    static QStringList names(Database& db);
 };
 
 }  // namespace lanze

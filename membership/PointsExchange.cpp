@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/db/DayRange.h"
 #include "core/db/Transaction.h"
 
 namespace lanze {
@@ -11,19 +12,6 @@ namespace {
 
 // Far below the smallest points any shop shows, far above the error of adding up earned points.
 constexpr double kPointsTolerance = 1e-6;
-
-PointsHolder holderFrom(const Query& q) {
-    PointsHolder h;
-    h.id = q.integer(QStringLiteral("id"));
-    h.type = q.text(QStringLiteral("客户类型"));
-    h.manualCode = q.text(QStringLiteral("手工编码"));
-    h.name = q.text(QStringLiteral("客户姓名"));
-    h.company = q.text(QStringLiteral("客户单位"));
-    h.address = q.text(QStringLiteral("联系地址"));
-    h.phone = q.text(QStringLiteral("联系电话"));
-    h.points = q.isNull(QStringLiteral("积分")) ? 0 : q.number(QStringLiteral("积分"));
-    return h;
-}
 
 ExchangeOutcome refused(const QString& message) {
     ExchangeOutcome o;
@@ -45,24 +33,21 @@ NumberReading<double> PointsExchange::readPoints(const QString& text) {
     return {v, QString()};
 }
 
-std::vector<PointsHolder> PointsExchange::byManualCode(Database& db, const QString& code, int limit) {
-    Query q(db, QStringLiteral("select * from 客户资料 where 手工编码=:手工编码 order by id"));
+std::vector<PickedCustomer> PointsExchange::byManualCode(Database& db, const QString& code, int limit) {
+    Query q(db, QStringLiteral("select id from 客户资料 where 手工编码=:手工编码 order by id"));
     q.bindText(QStringLiteral("手工编码"), code);
     q.exec();
-    std::vector<PointsHolder> found;
-    while (int(found.size()) < limit && q.next()) {
-        found.push_back(holderFrom(q));
+    std::vector<qint64> ids;
+    while (int(ids.size()) < limit && q.next()) {
+        ids.push_back(q.integer(QStringLiteral("id")));
+    }
+    std::vector<PickedCustomer> found;
+    for (qint64 id : ids) {
+        if (std::optional<PickedCustomer> c = CustomerPick::read(db, id)) {
+            found.push_back(std::move(*c));
+        }
     }
     return found;
-}
-
-std::optional<PointsHolder> PointsExchange::byId(Database& db, qint64 id) {
-    Query q(db, QStringLiteral("select * from 客户资料 where id=:id"));
-    q.bindInteger(QStringLiteral("id"), id);
-    if (!q.first()) {
-        return std::nullopt;
-    }
-    return holderFrom(q);
 }
 
 QStringList PointsExchange::giftNames(Database& db) {
@@ -104,40 +89,45 @@ ExchangeOutcome PointsExchange::exchange(Database& db, const ExchangeRequest& re
     const QString name = customer.text(QStringLiteral("客户姓名"));
     const double available =
         customer.isNull(QStringLiteral("积分")) ? 0 : customer.number(QStringLiteral("积分"));
-    double points = request.points;
+    const double points = request.points;
     if (request.priceLocked) {
         const std::optional<double> price = giftPoints(db, request.gift);
         if (!price) {
             return refused(kNoSuchGift);
         }
-        points = *price;
+        // The operator confirmed the points shown when the gift was chosen; another station has
+        // repriced the gift since: taking a different figure would surprise both of them.
+        if (*price != points) {
+            return refused(kPriceChanged.arg(pointsText(*price)));
+        }
     }
     // Points are earned as amount ÷ rule and add up in binary fractions: 99.99999999999999 is shown
-    // as 100 and pays for a gift of 100, taking the points to exactly 0, never below.
+    // as 100 and pays for a gift of 100, taking the points to exactly 0, never below. What is taken
+    // is what the record keeps, so deleting it gives back exactly that.
     if (available + kPointsTolerance < points) {
         return refused(kShort);
     }
-    const double left = std::max(0.0, available - points);
+    const double taken = std::min(points, available);
     Query(db, QStringLiteral("insert into 积分兑换记录 (客户编号,客户姓名,兑换日期,兑换礼品,兑换积分,备注) "
                              "values (:客户编号,:客户姓名,:兑换日期,:兑换礼品,:兑换积分,:备注)"))
         .bindText(QStringLiteral("客户编号"), QString::number(request.customerId))
         .bindText(QStringLiteral("客户姓名"), name)
         .bindDate(QStringLiteral("兑换日期"), request.date)
         .bindText(QStringLiteral("兑换礼品"), request.gift)
-        .bindNumber(QStringLiteral("兑换积分"), points)
+        .bindNumber(QStringLiteral("兑换积分"), taken)
         .bindText(QStringLiteral("备注"), request.remark)
         .exec();
-    // The row is locked and every other exchange waits for this one: what is left can be written as is.
-    Query(db, QStringLiteral("update 客户资料 set 积分=:积分 where id=:id"))
-        .bindNumber(QStringLiteral("积分"), left)
+    // Relative to what the row holds; the row is locked, so that is what was read above.
+    Query(db, QStringLiteral("update 客户资料 set 积分=coalesce(积分,0)-:积分 where id=:id"))
+        .bindNumber(QStringLiteral("积分"), taken)
         .bindInteger(QStringLiteral("id"), request.customerId)
         .exec();
     tx.commit();
     ExchangeOutcome o;
     o.done = true;
     o.message = kDone;
-    o.pointsTaken = points;
-    o.pointsLeft = left;
+    o.pointsTaken = taken;
+    o.pointsLeft = available - taken;
     return o;
 }
 
@@ -148,8 +138,7 @@ TableRows ExchangeHistory::rows(Database& db) {
 Query ExchangeHistory::statement(Database& db, const ExchangeFilter& filter) {
     QString sql = rows(db).listSql() + QStringLiteral(" where 1=1");
     if (filter.days) {
-        // Up to the start of the day after the end date: the whole end day counts.
-        sql += QStringLiteral(" and 兑换日期>=:sj1 and 兑换日期<:sj2");
+        sql += DayRange::condition(QStringLiteral("兑换日期"));
     }
     if (filter.name) {
         sql += QStringLiteral(" and 客户姓名=:客户姓名");
@@ -160,8 +149,7 @@ Query ExchangeHistory::statement(Database& db, const ExchangeFilter& filter) {
     sql += QStringLiteral(" order by 兑换日期,") + db.dialect().rowIdColumn();
     Query q(db, sql);
     if (filter.days) {
-        q.bindDate(QStringLiteral("sj1"), filter.days->first);
-        q.bindDate(QStringLiteral("sj2"), filter.days->second.addDays(1));
+        DayRange::bind(q, *filter.days);
     }
     if (filter.name) {
         q.bindText(QStringLiteral("客户姓名"), *filter.name);

@@ -9,38 +9,28 @@
 #include "core/db/Query.h"
 #include "core/records/TableRows.h"
 #include "core/types/NumberInput.h"
+#include "customers/CustomerPick.h"
 
 namespace lanze {
-
-// A customer as the exchange dialog shows it: found by manual code or picked from the customer list.
-struct PointsHolder {
-    qint64 id = 0;
-    QString type;        // 客户类型, shown as 会员级别
-    QString manualCode;  // 手工编码
-    QString name;        // 客户姓名
-    QString company;     // 客户单位
-    QString address;     // 联系地址
-    QString phone;       // 联系电话
-    double points = 0;   // 积分 when read; a missing value counts as 0
-};
 
 // One exchange as the dialog asks for it.
 struct ExchangeRequest {
     qint64 customerId = 0;
     QDate date;         // 兑换日期, the day only
     QString gift;       // 兑换礼品: a gift of the list or a typed text
-    double points = 0;  // 等价积分
+    double points = 0;  // 等价积分, as the operator saw it
     QString remark;     // 备注
-    // The store does not let prices be edited by hand: the points are the listed gift's, read when
-    // the exchange is written, and a gift that is not on the list cannot be exchanged.
+    // The store does not let prices be edited by hand: the points must still be the listed gift's
+    // when the exchange is written (a gift repriced since it was chosen is refused), and a gift that
+    // is not on the list cannot be exchanged.
     bool priceLocked = false;
 };
 
 struct ExchangeOutcome {
     bool done = false;
-    QString message;        // kDone or the refusal
-    double pointsLeft = 0;  // the customer's points after the exchange
-    double pointsTaken = 0;
+    QString message;         // kDone or the refusal
+    double pointsLeft = 0;   // the customer's points after the exchange
+    double pointsTaken = 0;  // what came off the customer's points, as the record holds it
 };
 
 // Points spent on gifts: the customer's points are lowered and the exchange recorded together, with the
@@ -55,6 +45,9 @@ class PointsExchange {
     static inline const QString kNotANumber = QStringLiteral("等价积分必须是数字");
     static inline const QString kNegative = QStringLiteral("等价积分不能为负数");
     static inline const QString kNoSuchGift = QStringLiteral("请从兑换商品列表中选择兑换商品");
+    // %1: the gift's points now.
+    static inline const QString kPriceChanged =
+        QStringLiteral("该兑换商品的兑换积分已改为%1，请重新选择兑换商品");
     static inline const QString kNotFound =
         QStringLiteral("没有找到该客户信息，自动识别为新客户，如果您认为是老客户，请重新选择");
     static inline const QString kNotUnique =
@@ -66,12 +59,14 @@ class PointsExchange {
     static NumberReading<double> readPoints(const QString& text);
 
     // Customers whose manual code is exactly the code, at most `limit` of them.
-    static std::vector<PointsHolder> byManualCode(Database& db, const QString& code, int limit = 2);
-    static std::optional<PointsHolder> byId(Database& db, qint64 id);
+    static std::vector<PickedCustomer> byManualCode(Database& db, const QString& code, int limit = 2);
 
     // The gift names in table order, and one gift's points (the first gift of that name).
     static QStringList giftNames(Database& db);
     static std::optional<double> giftPoints(Database& db, const QString& gift);
+
+    // How points are written into a text box and a message: as many places as they have, up to 12.
+    static QString pointsText(double points) { return QString::number(points, 'g', 12); }
 
     // Takes the points and records the exchange in one transaction, or refuses and writes nothing.
     // Throws DbError (everything rolled back).

@@ -2,14 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/ui/DataGrid.h"
+#include "core/ui/DayRangeBox.h"
 #include "core/ui/Guarded.h"
 #include "signin/Operators.h"
 
@@ -21,16 +20,7 @@ TFhuifang_chaxun::TFhuifang_chaxun(Database& db, QWidget* parent) : QDialog(pare
     setWindowState(Qt::WindowMaximized);
     resize(1000, 560);
 
-    byDate_ = new QCheckBox(QStringLiteral("日期"), this);
-    byDate_->setObjectName(QStringLiteral("日期"));
-    from_ = new QDateEdit(QDate::currentDate(), this);
-    from_->setObjectName(QStringLiteral("开始日期"));
-    to_ = new QDateEdit(QDate::currentDate(), this);
-    to_->setObjectName(QStringLiteral("结束日期"));
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    days_ = new DayRangeBox(QStringLiteral("日期"), this);
     byVisitor_ = new QCheckBox(QStringLiteral("回访人员"), this);
     byVisitor_->setObjectName(QStringLiteral("回访人员"));
     visitor_ = new QComboBox(this);
@@ -49,10 +39,7 @@ TFhuifang_chaxun::TFhuifang_chaxun(Database& db, QWidget* parent) : QDialog(pare
     }
 
     auto* conditions = new QHBoxLayout;
-    conditions->addWidget(byDate_);
-    conditions->addWidget(from_);
-    conditions->addWidget(new QLabel(QStringLiteral("至"), this));
-    conditions->addWidget(to_);
+    conditions->addWidget(days_);
     conditions->addSpacing(12);
     conditions->addWidget(byVisitor_);
     conditions->addWidget(visitor_);
@@ -85,9 +72,7 @@ TFhuifang_chaxun::TFhuifang_chaxun(Database& db, QWidget* parent) : QDialog(pare
 
 ReturnVisits::Filter TFhuifang_chaxun::filter() const {
     ReturnVisits::Filter f;
-    if (byDate_->isChecked()) {
-        f.days = std::pair(from_->date(), to_->date());
-    }
+    f.days = days_->days();
     if (byVisitor_->isChecked()) {
         f.visitor = visitor_->currentText();
     }
@@ -108,7 +93,8 @@ void TFhuifang_chaxun::showEvent(QShowEvent* event) {
         visitor_->addItems(Operators(db_).userNames());
         visitor_->setCurrentIndex(std::max(0, visitor_->findText(kept)));
     });
-    search();
+    // Every opening starts at today; the calls are listed on 查询 only, not the whole table on opening.
+    days_->startAtToday();
     QDialog::showEvent(event);
 }
 

@@ -7,10 +7,11 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace lanze {
+
+class DayRangeBox;
 
 class DataGrid;
 
@@ -29,9 +30,7 @@ class TFhuifang_chaxun : public QDialog {
 
   private:
     Database& db_;
-    QCheckBox* byDate_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    DayRangeBox* days_;
     QCheckBox* byVisitor_;
     QComboBox* visitor_;
     QCheckBox* byCustomer_;

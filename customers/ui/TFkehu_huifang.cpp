@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 
 #include "core/Messages.h"
 #include "core/ui/Guarded.h"
+#include "customers/CustomerTypes.h"
 #include "signin/Operators.h"
 
 namespace lanze {
@@ -35,29 +37,32 @@ QTreeWidget* checkList(const QString& name, const QStringList& titles, QWidget* 
     return list;
 }
 
-QTreeWidgetItem* checkItem(const QStringList& columns) {
-    auto* item = new QTreeWidgetItem(columns);
+// A customer's row in either list: id, manual code, name and, where the list shows it, the type. The
+// type also rides along as the row's data, so that a customer moved to the chosen list and back shows
+// it again.
+QTreeWidgetItem* checkItem(const QStringList& values, int columns) {
+    auto* item = new QTreeWidgetItem(values.mid(0, columns));
+    item->setData(0, Qt::UserRole, values.value(3));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     return item;
 }
 
-// Takes the ticked rows out of one list and hands them, unticked, to the other: id, code and name.
-void moveTicked(QTreeWidget* from, QTreeWidget* to, bool keepFrom) {
+// Takes the ticked rows out of one list and hands them, unticked, to the other.
+void moveTicked(QTreeWidget* from, QTreeWidget* to) {
+    QList<QTreeWidgetItem*> moved;
     for (int i = 0; i < from->topLevelItemCount();) {
         QTreeWidgetItem* item = from->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked) {
             ++i;
             continue;
         }
-        to->addTopLevelItem(checkItem({item->text(0), item->text(1), item->text(2)}));
-        if (keepFrom) {
-            item->setCheckState(0, Qt::Unchecked);
-            ++i;
-        } else {
-            delete from->takeTopLevelItem(i);
-        }
+        moved << checkItem(
+            {item->text(0), item->text(1), item->text(2), item->data(0, Qt::UserRole).toString()},
+            to->columnCount());
+        delete from->takeTopLevelItem(i);
     }
+    to->addTopLevelItems(moved);
 }
 
 }  // namespace
@@ -191,9 +196,14 @@ TFkehu_huifang::TFkehu_huifang(Database& db, QWidget* parent) : QDialog(parent),
 }
 
 void TFkehu_huifang::showEvent(QShowEvent* event) {
+    // The window lives on between openings: a new session starts with no one chosen, or 确定 would
+    // record the last session's customers again. (确定 itself keeps them.)
+    if (!event->spontaneous()) {
+        chosen_->clear();
+    }
     guarded([this] {
         level_->clear();
-        level_->addItems(ReturnVisits::levels(db_));
+        level_->addItems(CustomerTypes::names(db_));
         visitor_->clear();
         visitor_->addItems(Operators(db_).userNames());
     });
@@ -209,10 +219,19 @@ void TFkehu_huifang::fillCandidates(const ReturnVisits::CandidateFilter& filter)
     guarded([&] {
         Query q = ReturnVisits::candidates(db_, filter);
         q.exec();
+        // The chosen customers are no longer waiting for a call: they stay out of the candidates.
+        QSet<QString> chosen;
+        for (int i = 0; i < chosen_->topLevelItemCount(); ++i) {
+            chosen.insert(chosen_->topLevelItem(i)->text(0));
+        }
         QList<QTreeWidgetItem*> items;
         while (q.next()) {
-            items << checkItem({q.text(QStringLiteral("id")), q.text(QStringLiteral("手工编码")),
-                                q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("客户类型"))});
+            const QString id = q.text(QStringLiteral("id"));
+            if (!chosen.contains(id)) {
+                items << checkItem({id, q.text(QStringLiteral("手工编码")),
+                                    q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("客户类型"))},
+                                   candidates_->columnCount());
+            }
         }
         candidates_->addTopLevelItems(items);
     });
@@ -233,30 +252,11 @@ void TFkehu_huifang::search() {
 }
 
 void TFkehu_huifang::moveToChosen() {
-    // A customer already chosen is not chosen twice: one call, one record.
-    for (int i = 0; i < candidates_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = candidates_->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked &&
-            !chosen_->findItems(item->text(0), Qt::MatchExactly, 0).isEmpty()) {
-            item->setCheckState(0, Qt::Unchecked);
-        }
-    }
-    moveTicked(candidates_, chosen_, true);
+    moveTicked(candidates_, chosen_);
 }
 
 void TFkehu_huifang::moveBack() {
-    moveTicked(chosen_, candidates_, false);
-    // The candidates hold every customer already: the ones moved back are dropped again.
-    QSet<QString> seen;
-    for (int i = 0; i < candidates_->topLevelItemCount();) {
-        const QString id = candidates_->topLevelItem(i)->text(0);
-        if (seen.contains(id)) {
-            delete candidates_->takeTopLevelItem(i);
-        } else {
-            seen.insert(id);
-            ++i;
-        }
-    }
+    moveTicked(chosen_, candidates_);
 }
 
 ReturnVisits::Outcome TFkehu_huifang::outcome() const {

@@ -12,6 +12,7 @@
 #include "core/grid/GridModel.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Guarded.h"
+#include "customers/CustomerPick.h"
 #include "customers/CustomerRecords.h"
 
 namespace lanze {
@@ -107,12 +108,10 @@ void TFkehu_zhuizong::showEvent(QShowEvent* event) {
     phone_->clear();
     address_->clear();
     guarded([this] {
-        Query q(db_, QStringLiteral("select * from 客户资料 where id=:id"));
-        q.bindInteger(QStringLiteral("id"), customerId_);
-        if (q.first()) {
-            name_->setText(q.text(QStringLiteral("客户姓名")));
-            phone_->setText(q.text(QStringLiteral("联系电话")));
-            address_->setText(q.text(QStringLiteral("联系地址")));
+        if (const std::optional<PickedCustomer> c = CustomerPick::read(db_, customerId_)) {
+            name_->setText(c->name);
+            phone_->setText(c->phone);
+            address_->setText(c->address);
         }
     });
     search();

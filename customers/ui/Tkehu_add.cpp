@@ -19,6 +19,7 @@
 #include "core/ui/Guarded.h"
 #include "core/ui/NumberText.h"
 #include "customers/CustomerRecords.h"
+#include "customers/CustomerTypes.h"
 
 namespace lanze {
 
@@ -175,7 +176,7 @@ void Tkehu_add::load(const RowValues& values) {
     region_->clear();
     region_->addItems(firstColumn(db_, QStringLiteral("select 区域 from 区域"), QStringLiteral("区域")));
     type_->clear();
-    type_->addItems(firstColumn(db_, QStringLiteral("select * from 客户类型"), QStringLiteral("客户类型")));
+    guarded([this] { type_->addItems(CustomerTypes::names(db_)); });
 
     type_->setEditText(values.text(QStringLiteral("客户类型")));
     region_->setEditText(values.text(QStringLiteral("客户地区")));

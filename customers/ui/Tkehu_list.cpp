@@ -24,6 +24,7 @@
 #include "customers/CustomerExport.h"
 #include "customers/CustomerImport.h"
 #include "customers/CustomerPick.h"
+#include "customers/CustomerTypes.h"
 #include "customers/Regions.h"
 #include "customers/ui/SheetImportProgress.h"
 #include "customers/ui/TFkehu_zhuizong.h"
@@ -429,12 +430,7 @@ void Tkehu_list::rebuildTree(bool allRegionsNode) {
     QStringList types;
     guarded([&] {
         regions = Regions::names(database());
-        Query t(database(), QStringLiteral("select 客户类型 from 客户类型 order by ") +
-                                database().dialect().displayOrder(QStringLiteral("客户类型")));
-        t.exec();
-        while (t.next()) {
-            types << t.text(QStringLiteral("客户类型"));
-        }
+        types = CustomerTypes::names(database());
     });
     auto* regionNode = new QTreeWidgetItem(tree_, {allRegionsNode ? kAllRegionsNode : kRegionsNode});
     for (const QString& r : regions) {

@@ -1,14 +1,13 @@
 #include "membership/ui/TFchongzhi_jilu.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/ui/DataGrid.h"
+#include "core/ui/DayRangeBox.h"
 #include "core/ui/Guarded.h"
 
 namespace lanze {
@@ -18,16 +17,7 @@ TFchongzhi_jilu::TFchongzhi_jilu(Database& db, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("账户充值记录"));
     resize(900, 520);
 
-    byTime_ = new QCheckBox(QStringLiteral("充值时间"), this);
-    byTime_->setObjectName(QStringLiteral("充值时间"));
-    from_ = new QDateEdit(QDate::currentDate(), this);
-    from_->setObjectName(QStringLiteral("开始日期"));
-    to_ = new QDateEdit(QDate::currentDate(), this);
-    to_->setObjectName(QStringLiteral("结束日期"));
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    days_ = new DayRangeBox(QStringLiteral("充值时间"), this);
     byName_ = new QCheckBox(QStringLiteral("客户姓名"), this);
     byName_->setObjectName(QStringLiteral("客户姓名"));
     name_ = new QLineEdit(this);
@@ -38,10 +28,7 @@ TFchongzhi_jilu::TFchongzhi_jilu(Database& db, QWidget* parent) : QDialog(parent
     back->setObjectName(QStringLiteral("返回"));
 
     auto* conditions = new QHBoxLayout;
-    conditions->addWidget(byTime_);
-    conditions->addWidget(from_);
-    conditions->addWidget(new QLabel(QStringLiteral("至"), this));
-    conditions->addWidget(to_);
+    conditions->addWidget(days_);
     conditions->addSpacing(16);
     conditions->addWidget(byName_);
     conditions->addWidget(name_);
@@ -72,9 +59,7 @@ TFchongzhi_jilu::TFchongzhi_jilu(Database& db, QWidget* parent) : QDialog(parent
 
 TopUpFilter TFchongzhi_jilu::filter() const {
     TopUpFilter f;
-    if (byTime_->isChecked()) {
-        f.days = std::pair(from_->date(), to_->date());
-    }
+    f.days = days_->days();
     if (byName_->isChecked()) {
         f.name = name_->text();
     }

@@ -6,10 +6,11 @@
 #include "membership/TopUpHistory.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace lanze {
+
+class DayRangeBox;
 
 class DataGrid;
 
@@ -31,9 +32,7 @@ class TFchongzhi_jilu : public QDialog {
 
   private:
     Database& db_;
-    QCheckBox* byTime_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    DayRangeBox* days_;
     QCheckBox* byName_;
     QLineEdit* name_;
     DataGrid* grid_;

@@ -24,10 +24,6 @@ const QStringList kCustomerBoxes = {QStringLiteral("会员级别"), QStringLiter
                                     QStringLiteral("客户姓名"), QStringLiteral("客户单位"),
                                     QStringLiteral("联系地址"), QStringLiteral("电话号码"),
                                     QStringLiteral("客户编号"), QStringLiteral("当前积分")};
-
-QString pointsText(double points) {
-    return QString::number(points, 'g', 12);
-}
 }  // namespace
 
 TFjifen_duihuan::TFjifen_duihuan(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
@@ -102,13 +98,22 @@ TFjifen_duihuan::TFjifen_duihuan(Database& db, QWidget* parent) : QDialog(parent
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFjifen_duihuan::clearCustomer() {
+    for (const QString& caption : kCustomerBoxes) {
+        box(caption)->clear();
+    }
+    customerId_.reset();
+    box(QStringLiteral("客户编号"))->setText(PointsExchange::kNoCustomerId);
+}
+
 void TFjifen_duihuan::clearAll() {
     for (QLineEdit* e : std::as_const(boxes_)) {
         e->clear();
     }
     points_->clear();
-    customerId_.reset();
-    box(QStringLiteral("客户编号"))->setText(PointsExchange::kNoCustomerId);
+    shownPrice_.reset();
+    shownGift_.clear();
+    clearCustomer();
     date_->setDate(QDate::currentDate());
     const QSignalBlocker still(gift_);
     gift_->clear();
@@ -128,30 +133,21 @@ void TFjifen_duihuan::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TFjifen_duihuan::showCustomer(const PointsHolder& h) {
-    customerId_ = h.id;
-    box(QStringLiteral("会员级别"))->setText(h.type);
-    box(QStringLiteral("手工编码"))->setText(h.manualCode);
-    box(QStringLiteral("客户姓名"))->setText(h.name);
-    box(QStringLiteral("客户单位"))->setText(h.company);
-    box(QStringLiteral("联系地址"))->setText(h.address);
-    box(QStringLiteral("电话号码"))->setText(h.phone);
-    box(QStringLiteral("客户编号"))->setText(QString::number(h.id));
-    box(QStringLiteral("当前积分"))->setText(pointsText(h.points));
+void TFjifen_duihuan::showCustomer(const PickedCustomer& c) {
+    customerId_ = c.id;
+    box(QStringLiteral("会员级别"))->setText(c.type);
+    box(QStringLiteral("手工编码"))->setText(c.manualCode);
+    box(QStringLiteral("客户姓名"))->setText(c.name);
+    box(QStringLiteral("客户单位"))->setText(c.company);
+    box(QStringLiteral("联系地址"))->setText(c.address);
+    box(QStringLiteral("电话号码"))->setText(c.phone);
+    box(QStringLiteral("客户编号"))->setText(QString::number(c.id));
+    box(QStringLiteral("当前积分"))->setText(PointsExchange::pointsText(c.points));
 }
 
 void TFjifen_duihuan::takeCustomer(const QString& mode, const PickedCustomer& c) {
     Q_UNUSED(mode);
-    PointsHolder h;
-    h.id = c.id;
-    h.type = c.type;
-    h.manualCode = c.manualCode;
-    h.name = c.name;
-    h.company = c.company;
-    h.address = c.address;
-    h.phone = c.phone;
-    h.points = c.points;
-    showCustomer(h);
+    showCustomer(c);
 }
 
 void TFjifen_duihuan::openCustomerList(const QString& phoneSearch) {
@@ -177,14 +173,14 @@ void TFjifen_duihuan::findCustomer() {
         openCustomerList(QString());
         return;
     }
-    std::vector<PointsHolder> found;
+    std::vector<PickedCustomer> found;
     if (!guarded([&] { found = PointsExchange::byManualCode(db_, code); })) {
         return;
     }
+    // Whatever this lookup finds, the customer shown before is no longer the one 兑换 spends on.
+    clearCustomer();
+    box(QStringLiteral("手工编码"))->setText(code);
     if (found.empty()) {
-        customerId_.reset();
-        box(QStringLiteral("客户编号"))->setText(PointsExchange::kNoCustomerId);
-        box(QStringLiteral("当前积分"))->clear();
         Messages::current().info(PointsExchange::kNotFound);
     } else if (found.size() == 1) {
         showCustomer(found.front());
@@ -196,8 +192,9 @@ void TFjifen_duihuan::findCustomer() {
 
 void TFjifen_duihuan::giftChosen() {
     guarded([this] {
-        const std::optional<double> p = PointsExchange::giftPoints(db_, gift_->currentText());
-        points_->setText(p ? pointsText(*p) : QString());
+        shownGift_ = gift_->currentText();
+        shownPrice_ = PointsExchange::giftPoints(db_, shownGift_);
+        points_->setText(shownPrice_ ? PointsExchange::pointsText(*shownPrice_) : QString());
     });
 }
 
@@ -212,7 +209,11 @@ void TFjifen_duihuan::exchange() {
     r.gift = gift_->currentText();
     r.remark = box(QStringLiteral("兑换备注"))->text();
     r.priceLocked = !pointsEditable_;
-    if (!r.priceLocked) {
+    if (r.priceLocked) {
+        // The points shown for the gift when it was chosen. A gift typed in since was never priced
+        // here: the exchange refuses it, off the list or with its points to be chosen again.
+        r.points = gift_->currentText() == shownGift_ && shownPrice_ ? *shownPrice_ : -1;
+    } else {
         const NumberReading<double> p = PointsExchange::readPoints(points_->text());
         if (!p.ok()) {
             Messages::current().warning(p.refusal);

@@ -24,7 +24,7 @@ class TFjifen_duihuan : public QDialog, public CustomerPickTaking {
 
     // The customer list hands over the picked customer.
     void takeCustomer(const QString& mode, const PickedCustomer& customer) override;
-    void showCustomer(const PointsHolder& holder);
+    void showCustomer(const PickedCustomer& customer);
     // "查询": by the manual code, or the customer list when the code is empty or not unique.
     void findCustomer();
     // Choosing a gift puts its points into 等价积分.
@@ -39,6 +39,8 @@ class TFjifen_duihuan : public QDialog, public CustomerPickTaking {
 
   private:
     void clearAll();
+    // Empties every customer box and forgets the customer: 兑换 then has no one to spend on.
+    void clearCustomer();
     void openCustomerList(const QString& phoneSearch);
     QLineEdit* box(const QString& caption) const { return boxes_.value(caption); }
 
@@ -49,6 +51,9 @@ class TFjifen_duihuan : public QDialog, public CustomerPickTaking {
     QDateEdit* date_;
     std::optional<qint64> customerId_;
     bool pointsEditable_ = true;
+    // The gift last chosen from the list and its points then, what a locked 等价积分 shows.
+    QString shownGift_;
+    std::optional<double> shownPrice_;
 };
 
 }  // namespace lanze

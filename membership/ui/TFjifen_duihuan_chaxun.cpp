@@ -1,15 +1,14 @@
 #include "membership/ui/TFjifen_duihuan_chaxun.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/Messages.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/DayRangeBox.h"
 #include "core/ui/Guarded.h"
 
 namespace lanze {
@@ -19,16 +18,7 @@ TFjifen_duihuan_chaxun::TFjifen_duihuan_chaxun(Database& db, QWidget* parent) : 
     setWindowTitle(QStringLiteral("积分兑换查询"));
     resize(860, 520);
 
-    byDate_ = new QCheckBox(QStringLiteral("日期"), this);
-    byDate_->setObjectName(QStringLiteral("日期"));
-    from_ = new QDateEdit(QDate::currentDate(), this);
-    from_->setObjectName(QStringLiteral("开始日期"));
-    to_ = new QDateEdit(QDate::currentDate(), this);
-    to_->setObjectName(QStringLiteral("结束日期"));
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    days_ = new DayRangeBox(QStringLiteral("日期"), this);
     byName_ = new QCheckBox(QStringLiteral("客户姓名"), this);
     byName_->setObjectName(QStringLiteral("客户姓名"));
     name_ = new QLineEdit(this);
@@ -39,10 +29,7 @@ TFjifen_duihuan_chaxun::TFjifen_duihuan_chaxun(Database& db, QWidget* parent) : 
     gift_->setObjectName(QStringLiteral("兑换商品"));
 
     auto* conditions = new QHBoxLayout;
-    conditions->addWidget(byDate_);
-    conditions->addWidget(from_);
-    conditions->addWidget(new QLabel(QStringLiteral("至"), this));
-    conditions->addWidget(to_);
+    conditions->addWidget(days_);
     conditions->addSpacing(12);
     conditions->addWidget(byName_);
     conditions->addWidget(name_);
@@ -86,9 +73,7 @@ TFjifen_duihuan_chaxun::TFjifen_duihuan_chaxun(Database& db, QWidget* parent) : 
 
 ExchangeFilter TFjifen_duihuan_chaxun::filter() const {
     ExchangeFilter f;
-    if (byDate_->isChecked()) {
-        f.days = std::pair(from_->date(), to_->date());
-    }
+    f.days = days_->days();
     if (byName_->isChecked()) {
         f.name = name_->text();
     }
@@ -119,7 +104,8 @@ void TFjifen_duihuan_chaxun::removeCurrent() {
 }
 
 void TFjifen_duihuan_chaxun::showEvent(QShowEvent* event) {
-    search();
+    // Every opening starts at today; the records are listed on 查询 only, not the whole table on opening.
+    days_->startAtToday();
     QDialog::showEvent(event);
 }
 

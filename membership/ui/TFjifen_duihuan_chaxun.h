@@ -6,10 +6,11 @@
 #include "membership/PointsExchange.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace lanze {
+
+class DayRangeBox;
 
 class DataGrid;
 
@@ -31,9 +32,7 @@ class TFjifen_duihuan_chaxun : public QDialog {
 
   private:
     Database& db_;
-    QCheckBox* byDate_;
-    QDateEdit* from_;
-    QDateEdit* to_;
+    DayRangeBox* days_;
     QCheckBox* byName_;
     QLineEdit* name_;
     QCheckBox* byGift_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -28,16 +29,19 @@ namespace {
 
 class FollowUp : public StoreTest {
   protected:
-    qint64 member(const QString& name, const QString& code, const QString& type, QDate birthday = QDate()) {
+    // A birthday by its month and day (any day of the calendar: born in a leap year); none without.
+    qint64 member(const QString& name, const QString& code, const QString& type,
+                  std::optional<QDate> birthdayLike = std::nullopt) {
+        const QDate born = birthdayLike ? QDate(1996, birthdayLike->month(), birthdayLike->day()) : QDate();
         Query q(db(), QStringLiteral(
                           "insert into 客户资料 (客户姓名,手工编码,客户类型,联系电话,联系地址,生日,生日月,"
                           "生日日) values (:n,:c,:t,'13800001111','人民路8号',:b,:m,:d)"));
         q.bindText(QStringLiteral("n"), name)
             .bindText(QStringLiteral("c"), code)
             .bindText(QStringLiteral("t"), type);
-        q.bindDate(QStringLiteral("b"), birthday)
-            .bindInteger(QStringLiteral("m"), birthday.isValid() ? birthday.month() : 0)
-            .bindInteger(QStringLiteral("d"), birthday.isValid() ? birthday.day() : 0)
+        q.bindDate(QStringLiteral("b"), born)
+            .bindInteger(QStringLiteral("m"), born.isValid() ? born.month() : 0)
+            .bindInteger(QStringLiteral("d"), born.isValid() ? born.day() : 0)
             .exec();
         Query id(db(), QStringLiteral("select max(id) as id from 客户资料"));
         id.first();
@@ -85,7 +89,8 @@ TEST_P(FollowUp, BatchEntryRecordsOneFailedVisitPerChosenCustomerWithTheSameOutc
         QString::number(member(QStringLiteral("李四"), QStringLiteral("B1"), QStringLiteral("银卡")));
     const QString c =
         QString::number(member(QStringLiteral("王五"), QStringLiteral("C1"), QStringLiteral("金卡")));
-    member(QStringLiteral("赵六"), QStringLiteral("D1"), QStringLiteral("金卡"));
+    const QString d =
+        QString::number(member(QStringLiteral("赵六"), QStringLiteral("D1"), QStringLiteral("金卡")));
     ASSERT_TRUE(
         Operators(db())
             .add(QStringLiteral("小红"), QStringLiteral("1"), QStringLiteral("1"), Operators::kOperator)
@@ -99,11 +104,17 @@ TEST_P(FollowUp, BatchEntryRecordsOneFailedVisitPerChosenCustomerWithTheSameOutc
     ASSERT_NE(visitor->findText(QStringLiteral("小红")), -1);
     visitor->setCurrentText(QStringLiteral("小红"));
 
+    // ">>" moves: the chosen leave the candidates, which show who still waits for a call, also after
+    // a new 查询.
     tick(w.candidates(), {a, c});
     click(&w, QStringLiteral(">>"));
-    tick(w.candidates(), {b, c});  // c again: chosen once only
+    EXPECT_EQ(ids(w.candidates()), (QStringList{b, d}));
+    click(&w, QStringLiteral("查询"));
+    EXPECT_EQ(ids(w.candidates()), (QStringList{b, d}));
+    tick(w.candidates(), {b});
     click(&w, QStringLiteral(">>"));
     EXPECT_EQ(ids(w.chosen()), (QStringList{a, c, b}));
+    EXPECT_EQ(ids(w.candidates()), QStringList{d});
 
     w.findChild<QRadioButton*>(QStringLiteral("回访失败"))->setChecked(true);
     w.findChild<QComboBox*>(QStringLiteral("客户满意度"))->setCurrentText(QStringLiteral("不满意"));
@@ -119,12 +130,18 @@ TEST_P(FollowUp, BatchEntryRecordsOneFailedVisitPerChosenCustomerWithTheSameOutc
     EXPECT_EQ(
         countRows(QStringLiteral("回访记录 where 客户编号='") + b + QStringLiteral("' and 客户姓名='李四'")),
         1);
-    // The chosen list stays; moving one back leaves it once among the candidates.
+    // The chosen list stays; one moved back is a candidate again with its type.
     EXPECT_EQ(w.chosen()->topLevelItemCount(), 3);
     tick(w.chosen(), {b});
     click(&w, QStringLiteral("<<"));
     EXPECT_EQ(ids(w.chosen()), (QStringList{a, c}));
-    EXPECT_EQ(ids(w.candidates()).count(b), 1);
+    EXPECT_EQ(ids(w.candidates()), (QStringList{d, b}));
+    EXPECT_EQ(w.candidates()->topLevelItem(1)->text(3), QStringLiteral("银卡"));
+    // Opened again later, the window has no one chosen: 确定 records nobody from the last session.
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.chosen()->topLevelItemCount(), 0);
+    EXPECT_EQ(w.candidates()->topLevelItemCount(), 4);
 }
 
 TEST_P(FollowUp, BatchEntryWithNobodyChosenSaysDoneAndWritesNothing) {
@@ -182,6 +199,17 @@ TEST_P(FollowUp, VisitSearchFiltersByDaysVisitorAndVisitedCustomer) {
     for (const auto& [filter, count] : cases) {
         EXPECT_EQ(rows(ReturnVisits::search(db(), filter)), count) << "case " << n++;
     }
+    // '%' and '_' typed into 被访客户 are characters of the name, not wildcards.
+    visit("小明", "八折%客", QDate(2026, 12, 4));
+    visit("小明", "王_五", QDate(2026, 12, 4));
+    visit("小明", "王\\五", QDate(2026, 12, 4));
+    const std::pair<QString, int> typed[] = {
+        {QStringLiteral("%"), 1},   {QStringLiteral("_"), 1},  {QStringLiteral("王_五"), 1},
+        {QStringLiteral("王%"), 0}, {QStringLiteral("\\"), 1}, {QStringLiteral("折%客"), 1},
+    };
+    for (const auto& [text, count] : typed) {
+        EXPECT_EQ(rows(ReturnVisits::search(db(), {.customer = text})), count) << text.toStdString();
+    }
 }
 
 TEST_P(FollowUp, VisitSearchWindowOffersTheOperatorsAndAppliesBothConditions) {
@@ -201,6 +229,9 @@ TEST_P(FollowUp, VisitSearchWindowOffersTheOperatorsAndAppliesBothConditions) {
     TFhuifang_chaxun w(db());
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("回访查询"));
+    // Nothing is read until 查询.
+    EXPECT_EQ(w.grid()->model()->rowCount(), 0);
+    click(&w, QStringLiteral("查询"));
     EXPECT_EQ(w.grid()->model()->rowCount(), 3);
     auto* visitor = w.findChild<QComboBox*>(QStringLiteral("回访人员"));
     EXPECT_EQ(
@@ -216,28 +247,39 @@ TEST_P(FollowUp, VisitSearchWindowOffersTheOperatorsAndAppliesBothConditions) {
     click(&w, QStringLiteral("查询"));
     ASSERT_EQ(w.grid()->model()->rowCount(), 1);
     EXPECT_EQ(w.grid()->model()->record(0).text(QStringLiteral("客户姓名")), QStringLiteral("张三"));
+    // Opened again, both days start at today whatever they were left at.
+    for (const char* name : {"开始日期", "结束日期"}) {
+        w.findChild<QDateEdit*>(QString::fromUtf8(name))->setDate(QDate(2020, 1, 1));
+    }
+    w.hide();
+    w.show();
+    for (const char* name : {"开始日期", "结束日期"}) {
+        EXPECT_EQ(w.findChild<QDateEdit*>(QString::fromUtf8(name))->date(), QDate::currentDate()) << name;
+    }
 }
 
 TEST_P(FollowUp, TrackingShowsOneRowPerOrderWithTheTotalAndTheAveragePerOrder) {
     const qint64 c = addCustomer(db(), QStringLiteral("钱九"));
+    // Days before today, so that "today" finds none of them whatever the calendar says.
+    const QDate today = QDate::currentDate();
     addOrder(db(), {.number = QStringLiteral("A1"),
                     .customer = c,
                     .lines = {Money::fromYuan(30), Money::fromYuan(20)},
-                    .day = QDate(2026, 12, 1)});
+                    .day = today.addDays(-40)});
     addOrder(db(), {.number = QStringLiteral("A2"),
                     .customer = c,
                     .lines = {Money::fromYuan(25)},
-                    .day = QDate(2026, 12, 5)});
+                    .day = today.addDays(-30)});
     addOrder(db(), {.number = QStringLiteral("A3"),
                     .customer = c,
                     .lines = {Money::fromYuan(10), Money::fromYuan(10), Money::fromYuan(1)},
-                    .day = QDate(2026, 12, 5)});
+                    .day = today.addDays(-30)});
     addOrder(db(), {.number = QStringLiteral("B1"), .customer = c + 1});
     const auto totals = CustomerTracking::totals(db(), c, std::nullopt);
     EXPECT_EQ(totals.orders, 3);
     EXPECT_EQ(totals.total, Money::fromYuan(96));
     EXPECT_EQ(totals.average, Money::fromYuan(32));
-    const auto fifth = CustomerTracking::totals(db(), c, std::pair(QDate(2026, 12, 2), QDate(2026, 12, 5)));
+    const auto fifth = CustomerTracking::totals(db(), c, std::pair(today.addDays(-39), today.addDays(-30)));
     EXPECT_EQ(fifth.orders, 2);
     EXPECT_EQ(CustomerTracking::yuan(fifth.average), QStringLiteral("23.00元"));
 
@@ -272,9 +314,8 @@ TEST_P(FollowUp, TrackingACustomerWithoutOrdersShowsAnEmptyGridAndZeroFooters) {
 
 TEST_P(FollowUp, TheBirthdayWindowListsTheMembersOfTodaysMonthAndDayOnly) {
     const QDate today = QDate::currentDate();
-    member(QStringLiteral("寿星"), QStringLiteral("A1"), QStringLiteral("金卡"), today.addYears(-30));
-    member(QStringLiteral("明天"), QStringLiteral("A2"), QStringLiteral("金卡"),
-           today.addYears(-30).addDays(1));
+    member(QStringLiteral("寿星"), QStringLiteral("A1"), QStringLiteral("金卡"), today);
+    member(QStringLiteral("明天"), QStringLiteral("A2"), QStringLiteral("金卡"), today.addDays(1));
     member(QStringLiteral("无生日"), QStringLiteral("A3"), QStringLiteral("金卡"));
     EXPECT_TRUE(MainWindowData::birthdaysOn(db(), today));
     TFjingri_shengri w(db());

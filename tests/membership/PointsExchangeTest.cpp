@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include "core/db/DbError.h"
 #include "membership/PointsExchange.h"
@@ -62,16 +64,19 @@ TEST_P(PointsExchangeTest, TheRecordHoldsTheCustomerTheDayTheGiftThePointsAndThe
 TEST_P(PointsExchangeTest, RefusalsWriteNothing) {
     const qint64 id = addMember(QStringLiteral("李四"), QStringLiteral("L1"), 50);
     addGift(QStringLiteral("毛巾"), 80);
-    auto locked = request(id, QStringLiteral("毛巾"), 10);
+    auto locked = request(id, QStringLiteral("毛巾"), 80);
     locked.priceLocked = true;
+    auto typedOver = request(id, QStringLiteral("毛巾"), 10);
+    typedOver.priceLocked = true;
     auto unknown = request(id, QStringLiteral("自带礼品"), 10);
     unknown.priceLocked = true;
     const std::pair<ExchangeRequest, QString> cases[] = {
         {request(0, QStringLiteral("毛巾"), 10), PointsExchange::kNoCustomer},
         {request(id + 100, QStringLiteral("毛巾"), 10), PointsExchange::kCustomerGone},
         {request(id, QStringLiteral("毛巾"), -5), PointsExchange::kNegative},
-        // Locked to the list: the gift's 80 points count, not the 10 typed.
         {locked, PointsExchange::kShort},
+        // Locked to the list: points other than the gift's are never taken.
+        {typedOver, PointsExchange::kPriceChanged.arg(QStringLiteral("80"))},
         {unknown, PointsExchange::kNoSuchGift},
     };
     for (const auto& [r, message] : cases) {
@@ -83,15 +88,38 @@ TEST_P(PointsExchangeTest, RefusalsWriteNothing) {
     EXPECT_EQ(records(), 0);
 }
 
-TEST_P(PointsExchangeTest, ALockedPriceTakesTheGiftsPointsReadWhenWritten) {
+TEST_P(PointsExchangeTest, ALockedPriceIsTakenAsShownAndAGiftRepricedSinceItWasChosenIsRefused) {
     const qint64 id = addMember(QStringLiteral("赵六"), QStringLiteral("Z1"), 100);
     addGift(QStringLiteral("雨伞"), 30);
-    auto r = request(id, QStringLiteral("雨伞"), 1);
+    auto r = request(id, QStringLiteral("雨伞"), 30);
     r.priceLocked = true;
     const ExchangeOutcome o = PointsExchange::exchange(db(), r);
     ASSERT_TRUE(o.done);
     EXPECT_DOUBLE_EQ(o.pointsTaken, 30);
     EXPECT_DOUBLE_EQ(pointsOf(id), 70);
+    // Another station reprices the gift after this one showed 30.
+    Query::run(db(), QStringLiteral("update 积分兑换商品 set 兑换积分=35"));
+    const ExchangeOutcome again = PointsExchange::exchange(db(), r);
+    EXPECT_FALSE(again.done);
+    EXPECT_EQ(again.message, PointsExchange::kPriceChanged.arg(QStringLiteral("35")));
+    EXPECT_DOUBLE_EQ(pointsOf(id), 70);
+    EXPECT_EQ(records(), 1);
+}
+
+TEST_P(PointsExchangeTest, AShortfallForgivenAsRoundingIsRecordedAsTakenSoADeleteGivesBackExactlyThat) {
+    // Earned in fractions: a hair below 0.3, shown as 0.3, pays for a gift of 0.3.
+    const double earned = 0.7 - 0.4;
+    ASSERT_LT(earned, 0.3);
+    const qint64 id = addMember(QStringLiteral("钱九"), QStringLiteral("Q9"), earned);
+    const ExchangeOutcome o = PointsExchange::exchange(db(), request(id, QStringLiteral("雨伞"), 0.3));
+    ASSERT_TRUE(o.done);
+    EXPECT_EQ(o.pointsTaken, earned);
+    EXPECT_EQ(pointsOf(id), 0);
+    Query list = ExchangeHistory::statement(db(), {});
+    ASSERT_TRUE(list.first());
+    EXPECT_EQ(list.number(QStringLiteral("兑换积分")), earned);
+    ExchangeHistory::remove(db(), RowIdentity(list.value(TableRows::kIdentityField)));
+    EXPECT_EQ(pointsOf(id), earned);
 }
 
 TEST_P(PointsExchangeTest, TypedPointsAreANumberNotBelowZero) {
@@ -106,7 +134,7 @@ TEST_P(PointsExchangeTest, TypedPointsAreANumberNotBelowZero) {
 TEST_P(PointsExchangeTest, DeletingARecordRestoresExactlyItsPointsEvenAfterThePriceChanged) {
     const qint64 id = addMember(QStringLiteral("孙七"), QStringLiteral("S1"), 200);
     addGift(QStringLiteral("雨伞"), 33.3);
-    auto r = request(id, QStringLiteral("雨伞"), 0);
+    auto r = request(id, QStringLiteral("雨伞"), 33.3);
     r.priceLocked = true;
     ASSERT_TRUE(PointsExchange::exchange(db(), r).done);
     ASSERT_TRUE(PointsExchange::exchange(db(), request(id, QStringLiteral("毛巾"), 50)).done);
@@ -190,10 +218,22 @@ INSTANTIATE_ENGINES(PointsExchangeTest);
 // Stations exchanging for one customer at the same moment, as separate programs.
 class PointsTrials : public PointsStore {
   protected:
-    ProgramRun exchange(const QString& customers, const QString& gift, int count = 1) {
-        return {QStringLiteral(LANZE_ADMIN),
-                {QStringLiteral("exchange-points"), store->location(), customers, gift,
-                 QStringLiteral("--count"), QString::number(count)}};
+    // lanze-admin exchange-points exits with this when some exchange was refused (1 is a failure).
+    static constexpr int kSomeRefused = 3;
+
+    ProgramRun exchange(const QString& customers, const QString& gift, int count = 1, int pauseMs = 0) {
+        return {
+            QStringLiteral(LANZE_ADMIN),
+            {QStringLiteral("exchange-points"), store->location(), customers, gift, QStringLiteral("--count"),
+             QString::number(count), QStringLiteral("--pause-ms"), QString::number(pauseMs)}};
+    }
+    // Qt notes a missing runtime folder on stderr: the stations get one, so that their stderr holds
+    // nothing but their own errors.
+    std::vector<ProcessOutcome> together(const std::vector<ProgramRun>& runs) {
+        QTemporaryDir runtime;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        return runTogether(runs, 120000, env);
     }
     double recordedPoints(qint64 customer) {
         Query q(db(),
@@ -202,12 +242,27 @@ class PointsTrials : public PointsStore {
         q.first();
         return q.number(QStringLiteral("s"));
     }
+    // A station that ran to its end: no error, an outcome line for each of its exchanges, every
+    // refusal one of points. Gives the number it made.
+    static int exchangesMade(const ProcessOutcome& o, int attempts) {
+        const std::string said = o.out.toStdString() + o.err.toStdString();
+        EXPECT_TRUE(o.finished) << said;
+        EXPECT_TRUE(o.exitCode == 0 || o.exitCode == kSomeRefused) << o.exitCode << said;
+        EXPECT_TRUE(o.err.isEmpty()) << said;
+        const int made = int(o.out.count(QStringLiteral("已兑换")));
+        const int refused = int(o.out.count(QStringLiteral("未兑换")));
+        EXPECT_EQ(made + refused, attempts) << said;
+        EXPECT_EQ(refused, int(o.out.count(PointsExchange::kShort))) << said;
+        EXPECT_EQ(o.exitCode == kSomeRefused, refused > 0) << said;
+        return made;
+    }
 };
 
 TEST_P(PointsTrials, TwoStationsExchangingWhenOnlyOneCanBePaidForExchangeOnce) {
     addGift(QStringLiteral("电饭煲"), 60);
-    // Both stations go through the same customers in the same order, so that they meet on some of them
-    // at the same moment: each customer can pay for one gift only.
+    // Each customer can pay for one gift only. The stations walk the customers from opposite ends, so
+    // they cross: each one gets some of the customers first, and they meet on one of them mid-way. A
+    // moment between exchanges, as at a counter, lets each take its turn at the embedded engine's lock.
     std::vector<qint64> ids;
     QStringList idList;
     const int customers = trialCount(40, 400);
@@ -215,16 +270,16 @@ TEST_P(PointsTrials, TwoStationsExchangingWhenOnlyOneCanBePaidForExchangeOnce) {
         ids.push_back(addMember(QStringLiteral("会员%1").arg(t), QStringLiteral("T%1").arg(t), 100));
         idList << QString::number(ids.back());
     }
-    const QString all = idList.join(QLatin1Char(','));
+    QStringList reversed(idList.crbegin(), idList.crend());
     const auto outcomes =
-        runTogether({exchange(all, QStringLiteral("电饭煲")), exchange(all, QStringLiteral("电饭煲"))});
+        together({exchange(idList.join(QLatin1Char(',')), QStringLiteral("电饭煲"), 1, 20),
+                  exchange(reversed.join(QLatin1Char(',')), QStringLiteral("电饭煲"), 1, 20)});
     int done = 0;
     for (const ProcessOutcome& o : outcomes) {
-        ASSERT_TRUE(o.finished) << o.err.toStdString();
-        ASSERT_TRUE(o.exitCode == 0 || o.exitCode == 1) << o.out.toStdString() << o.err.toStdString();
-        done += int(o.out.count(QStringLiteral("已兑换")));
-        EXPECT_EQ(o.out.count(QStringLiteral("未兑换")), o.out.count(PointsExchange::kShort))
-            << o.out.toStdString();
+        const int made = exchangesMade(o, customers);
+        // Only a station that ran while the other did gets some customers first.
+        EXPECT_GE(made, 1);
+        done += made;
     }
     EXPECT_EQ(done, customers);
     for (qint64 id : ids) {
@@ -238,16 +293,17 @@ TEST_P(PointsTrials, ManyExchangesAtOnceNeverTakeMoreThanThereIs) {
     addGift(QStringLiteral("纸巾"), 30);
     const qint64 id = addMember(QStringLiteral("大户"), QStringLiteral("D1"), 1000);
     const int each = trialCount(25, 100);
-    const auto outcomes = runTogether({exchange(QString::number(id), QStringLiteral("纸巾"), each),
-                                       exchange(QString::number(id), QStringLiteral("纸巾"), each)});
+    const auto outcomes = together({exchange(QString::number(id), QStringLiteral("纸巾"), each),
+                                    exchange(QString::number(id), QStringLiteral("纸巾"), each)});
+    int done = 0;
     for (const ProcessOutcome& o : outcomes) {
-        ASSERT_TRUE(o.finished) << o.err.toStdString();
+        done += exchangesMade(o, each);
     }
-    const double left = pointsOf(id);
-    EXPECT_GE(left, 0);
-    EXPECT_LT(left, 30);  // every exchange that could be paid for was made
-    EXPECT_DOUBLE_EQ(recordedPoints(id), 1000 - left);
-    EXPECT_DOUBLE_EQ(double(records()) * 30, 1000 - left);
+    // 1000 points pay for 33 gifts of 30: every one that could be paid for was made, no more.
+    EXPECT_EQ(done, 33);
+    EXPECT_EQ(records(), 33);
+    EXPECT_DOUBLE_EQ(pointsOf(id), 10);
+    EXPECT_DOUBLE_EQ(recordedPoints(id), 990);
 }
 
 INSTANTIATE_ENGINES(PointsTrials);

@@ -92,6 +92,7 @@ TEST_P(PointsWindows, ShortPointsAndNoCustomerAreRefusedAndTheDialogStays) {
 TEST_P(PointsWindows, NoCodeOrASharedCodeLeadsToTheCustomerListAndAnUnknownCodeSaysSo) {
     addMember(QStringLiteral("甲"), QStringLiteral("B1"), 10);
     addMember(QStringLiteral("乙"), QStringLiteral("B1"), 20);
+    const qint64 third = addMember(QStringLiteral("丙"), QStringLiteral("C1"), 30);
     WindowRegistry windows;
     registerKnownWindows(windows, db());
     WindowRegistry::install(&windows);
@@ -106,13 +107,33 @@ TEST_P(PointsWindows, NoCodeOrASharedCodeLeadsToTheCustomerListAndAnUnknownCodeS
     EXPECT_EQ(list->pickMode(), CustomerPick::kPointsExchange);
     list->close();
     list->browse();
-    type(w, QStringLiteral("手工编码"), QStringLiteral("无此人"));
-    click(w, QStringLiteral("查询"));
-    EXPECT_EQ(boxText(w, QStringLiteral("客户编号")), PointsExchange::kNoCustomerId);
+    // A customer shown before a lookup that finds no one, or several, is no longer shown or spent on.
+    const auto shownThenLookedUp = [&](const QString& code) {
+        type(w, QStringLiteral("手工编码"), QStringLiteral("C1"));
+        click(w, QStringLiteral("查询"));
+        ASSERT_EQ(boxText(w, QStringLiteral("客户姓名")), QStringLiteral("丙"));
+        type(w, QStringLiteral("手工编码"), code);
+        click(w, QStringLiteral("查询"));
+        EXPECT_EQ(boxText(w, QStringLiteral("手工编码")), code);
+        EXPECT_EQ(boxText(w, QStringLiteral("客户编号")), PointsExchange::kNoCustomerId);
+        for (const char* caption : {"会员级别", "客户姓名", "客户单位", "联系地址", "电话号码", "当前积分"}) {
+            EXPECT_EQ(boxText(w, QString::fromUtf8(caption)), QString()) << caption;
+        }
+    };
+    shownThenLookedUp(QStringLiteral("无此人"));
+    list->close();
+    list->browse();
+    shownThenLookedUp(QStringLiteral("B1"));
+    EXPECT_EQ(messages.texts(), (QStringList{PointsExchange::kNotFound, PointsExchange::kNotUnique}));
+    messages.clear();
+    // The list closed without a pick: 兑换 has no customer to spend on.
+    list->close();
+    click(w, QStringLiteral("兑换"));
+    EXPECT_EQ(messages.texts(), QStringList{PointsExchange::kNoCustomer});
+    EXPECT_DOUBLE_EQ(pointsOf(third), 30);
+    list->browse();
     type(w, QStringLiteral("手工编码"), QStringLiteral("B1"));
     click(w, QStringLiteral("查询"));
-    EXPECT_EQ(messages.texts(), (QStringList{PointsExchange::kNotFound, PointsExchange::kNotUnique}));
-    EXPECT_EQ(boxText(w, QStringLiteral("客户编号")), PointsExchange::kNoCustomerId);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->pickMode(), CustomerPick::kPointsExchange);
     EXPECT_EQ(boxText(list, QStringLiteral("电话")), QStringLiteral("B1"));
@@ -138,6 +159,20 @@ TEST_P(PointsWindows, WithoutPriceChangesThePointsFollowTheGiftAndCannotBeTypedO
     type(&w, QStringLiteral("等价积分"), QStringLiteral("1"));
     click(&w, QStringLiteral("兑换"));
     EXPECT_DOUBLE_EQ(pointsOf(id), 20);
+    // Repriced by another station after it was chosen: refused, nothing taken, the dialog stays.
+    w.show();
+    type(&w, QStringLiteral("手工编码"), QStringLiteral("Z1"));
+    click(&w, QStringLiteral("查询"));
+    chooseGift(w, QStringLiteral("雨伞"));
+    Query::run(db(), QStringLiteral("update 积分兑换商品 set 兑换积分=10"));
+    messages.clear();
+    click(&w, QStringLiteral("兑换"));
+    EXPECT_EQ(messages.texts(), QStringList{PointsExchange::kPriceChanged.arg(QStringLiteral("10"))});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_DOUBLE_EQ(pointsOf(id), 20);
+    EXPECT_EQ(records(), 1);
+    Query::run(db(), QStringLiteral("update 积分兑换商品 set 兑换积分=80"));
+    w.hide();
     // Allowed to change prices, the typed points count.
     signInState().priceEditable = QStringLiteral("可以");
     w.show();
@@ -162,13 +197,16 @@ TEST_P(PointsWindows, HistoryDeleteRestoresTheSelectedRecordsPointsAndDoesNothin
     ASSERT_TRUE(PointsExchange::exchange(db(), request(id, QStringLiteral("毛巾"), 25)).done);
     click(&history, QStringLiteral("查询"));
     ASSERT_EQ(history.grid()->model()->rowCount(), 2);
+    // One day, so in the order written: the towel is the second row.
     history.grid()->view()->selectRow(1);
-    const QString gift = history.grid()->currentRecord().text(QStringLiteral("兑换礼品"));
-    const double spent = gift == QStringLiteral("毛巾") ? 25 : 30;
+    ASSERT_EQ(history.grid()->currentRecord().text(QStringLiteral("兑换礼品")), QStringLiteral("毛巾"));
     click(&history, QStringLiteral("删除"));
     EXPECT_EQ(messages.texts(), QStringList{ExchangeHistory::kDeleted});
-    EXPECT_DOUBLE_EQ(pointsOf(id), 45 + spent);
-    EXPECT_EQ(history.grid()->model()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(pointsOf(id), 70);
+    EXPECT_EQ(countRows(QStringLiteral("积分兑换记录 where 兑换礼品='雨伞'")), 1);
+    EXPECT_EQ(records(), 1);
+    ASSERT_EQ(history.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(history.grid()->model()->record(0).text(QStringLiteral("兑换礼品")), QStringLiteral("雨伞"));
 }
 
 TEST_P(PointsWindows, GiftListAddsSavesRefusesBadPointsAndDeletesAfterTheQuestion) {

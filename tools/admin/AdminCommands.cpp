@@ -143,7 +143,8 @@ const std::vector<AdminCommand>& adminCommands() {
         {QStringLiteral("pay"), QStringLiteral("pay DIR|URI ORDER... [--batch] [--points-rule N]"),
          payCommand},
         {QStringLiteral("exchange-points"),
-         QStringLiteral("exchange-points DIR|URI CUSTOMER[,CUSTOMER...] GIFT [--points P] [--count N]"),
+         QStringLiteral(
+             "exchange-points DIR|URI CUSTOMER[,CUSTOMER...] GIFT [--points P] [--count N] [--pause-ms MS]"),
          exchangePointsCommand},
         {QStringLiteral("order"),
          QStringLiteral(
