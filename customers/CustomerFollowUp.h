@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/Query.h"
+#include "core/grid/GridColumn.h"
 #include "core/types/Money.h"
 
 namespace lanze {
@@ -68,8 +69,9 @@ class CustomerTracking {
         Money average;  // total / orders, 0 without orders
     };
     static Totals totals(Database& db, qint64 customerId, std::optional<std::pair<QDate, QDate>> days);
-    // "12.50元": how the footers show an amount.
-    static QString yuan(Money amount) { return amount.toString(2) + QStringLiteral("元"); }
+    // "12.5元": how the footers show an amount (the grids' "#.##元": two decimals at most, no trailing
+    // zeros).
+    static QString yuan(Money amount) { return ColumnFooter::formatSum(QStringLiteral("#.##元"), amount); }
 };
 
 // The members whose birthday (month and day) falls on a date.

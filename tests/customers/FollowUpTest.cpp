@@ -281,7 +281,7 @@ TEST_P(FollowUp, TrackingShowsOneRowPerOrderWithTheTotalAndTheAveragePerOrder) {
     EXPECT_EQ(totals.average, Money::fromYuan(32));
     const auto fifth = CustomerTracking::totals(db(), c, std::pair(today.addDays(-39), today.addDays(-30)));
     EXPECT_EQ(fifth.orders, 2);
-    EXPECT_EQ(CustomerTracking::yuan(fifth.average), QStringLiteral("23.00元"));
+    EXPECT_EQ(CustomerTracking::yuan(fifth.average), QStringLiteral("23元"));
 
     TFkehu_zhuizong w(db());
     w.setCustomer(c);
@@ -291,15 +291,15 @@ TEST_P(FollowUp, TrackingShowsOneRowPerOrderWithTheTotalAndTheAveragePerOrder) {
     ASSERT_EQ(w.grid()->model()->rowCount(), 3);
     EXPECT_EQ(w.grid()->model()->record(0).money(QStringLiteral("应付货款")), Money::fromYuan(50));
     EXPECT_EQ(w.grid()->model()->footerText(1), QStringLiteral("应付款合计:"));
-    EXPECT_EQ(w.grid()->model()->footerText(2), QStringLiteral("96.00元"));
+    EXPECT_EQ(w.grid()->model()->footerText(2), QStringLiteral("96元"));
     EXPECT_EQ(w.grid()->model()->footerText(6), QStringLiteral("平均每单消费:"));
-    EXPECT_EQ(w.grid()->model()->footerText(7), QStringLiteral("32.00元"));
+    EXPECT_EQ(w.grid()->model()->footerText(7), QStringLiteral("32元"));
     // Today's orders only: none.
     w.findChild<QRadioButton*>(QStringLiteral("任意时间段"))->setChecked(true);
     click(&w, QStringLiteral("查询"));
     EXPECT_EQ(w.grid()->model()->rowCount(), 0);
-    EXPECT_EQ(w.grid()->model()->footerText(2), QStringLiteral("0.00元"));
-    EXPECT_EQ(w.grid()->model()->footerText(7), QStringLiteral("0.00元"));
+    EXPECT_EQ(w.grid()->model()->footerText(2), QStringLiteral("0元"));
+    EXPECT_EQ(w.grid()->model()->footerText(7), QStringLiteral("0元"));
 }
 
 TEST_P(FollowUp, TrackingACustomerWithoutOrdersShowsAnEmptyGridAndZeroFooters) {
@@ -308,8 +308,8 @@ TEST_P(FollowUp, TrackingACustomerWithoutOrdersShowsAnEmptyGridAndZeroFooters) {
     w.setCustomer(c);
     w.show();
     EXPECT_EQ(w.grid()->model()->rowCount(), 0);
-    EXPECT_EQ(w.grid()->model()->footerText(2), QStringLiteral("0.00元"));
-    EXPECT_EQ(w.grid()->model()->footerText(7), QStringLiteral("0.00元"));
+    EXPECT_EQ(w.grid()->model()->footerText(2), QStringLiteral("0元"));
+    EXPECT_EQ(w.grid()->model()->footerText(7), QStringLiteral("0元"));
 }
 
 TEST_P(FollowUp, TheBirthdayWindowListsTheMembersOfTodaysMonthAndDayOnly) {
