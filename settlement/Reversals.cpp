@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "board/MainCommands.h"
 #include "board/StoreChangeWatcher.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -12,6 +13,7 @@
 #include "core/db/Transaction.h"
 #include "orders/OrderModification.h"
 #include "orders/OrderStock.h"
+#include "settlement/CustomerCredit.h"
 #include "settlement/Dispatch.h"
 #include "settlement/Payment.h"
 #include "settlement/SettlementTime.h"
@@ -59,12 +61,6 @@ QString stillAsShown(Database& db, const OrderToReverse& shown, const std::funct
     return rule();
 }
 
-std::optional<qint64> customerIdOf(const QString& text) {
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
 // The order-line columns, which the deletion log repeats under the same names.
 QString lineColumns() {
     QStringList names;
@@ -78,7 +74,7 @@ QString lineColumns() {
 
 QString Reversals::refusalToCancelDispatch(Database& db, const QString& order) {
     if (order.isEmpty()) {
-        return kChooseAnOrder;
+        return MainCommands::kChooseAnOrder;
     }
     const OrderState s = stateOf(db, order);
     if (s.lines == 0) {
@@ -90,14 +86,14 @@ QString Reversals::refusalToCancelDispatch(Database& db, const QString& order) {
 QString Reversals::refusalToRefund(Database& db, const QString& order) {
     const OrderState s = stateOf(db, order);
     if (order.isEmpty() || !s.paid) {
-        return s.lines == 0 && !order.isEmpty() ? kGone : kNotPaid;
+        return s.lines == 0 && !order.isEmpty() ? kGone : MainCommands::kNotPaid;
     }
     return QString();
 }
 
 QString Reversals::refusalToCancel(Database& db, const QString& order, ReversalSource from) {
     if (order.isEmpty()) {
-        return kChooseAnOrder;
+        return MainCommands::kChooseAnOrder;
     }
     const OrderState s = stateOf(db, order);
     if (s.lines == 0) {
@@ -239,33 +235,18 @@ ReversalOutcome Reversals::refund(Database& db, const OrderToReverse& shown, con
         }
         const QString status = first.yesNo(QStringLiteral("发货完毕")) ? QStringLiteral("已发货未收款")
                                                                        : QStringLiteral("未发货未收款");
-        const auto customer = customerIdOf(first.text(QStringLiteral("客户编号")));
         const Money amount = first.money(QStringLiteral("折后金额"));
         const QString payKind = first.text(QStringLiteral("收款方式"));
         const Money fromAccount = first.money(QStringLiteral("账户支付"));
 
-        std::optional<Money> balance;
-        if (customer) {
-            // A credit bill earned no points of its own to give back; every other payment did.
-            const bool points = payKind != kCreditBill;
-            Query c(db, QStringLiteral("update 客户资料 set 帐户余额=coalesce(帐户余额,0)+:本次消费%1,"
-                                       "购物金额=coalesce(购物金额,0)-:购物金额,"
-                                       "购物次数=coalesce(购物次数,0)-1 where id=:id")
-                            .arg(points ? QStringLiteral(",积分=coalesce(积分,0)-:积分") : QString()));
-            c.bindMoney(QStringLiteral("本次消费"), fromAccount)
-                .bindMoney(QStringLiteral("购物金额"), amount)
-                .bindInteger(QStringLiteral("id"), *customer);
-            if (points) {
-                c.bindNumber(QStringLiteral("积分"), Payment::points(amount, pointsRule));
-            }
-            c.exec();
-            Query b(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
-            b.bindInteger(QStringLiteral("id"), *customer);
-            if (b.first()) {
-                balance = b.money(QStringLiteral("帐户余额"));
-            }
-        }
+        // A credit bill keeps the points it earned; every other payment gives them back.
+        CustomerCredit customer(db, first.text(QStringLiteral("客户编号")));
+        customer.reverse(amount,
+                         payKind == kCreditBill ? std::nullopt
+                                                : std::optional<double>(Payment::points(amount, pointsRule)),
+                         fromAccount);
         // An order without a customer record keeps the balance it was saved with.
+        const std::optional<Money> balance = customer.storedBalance();
         Query u(db,
                 QStringLiteral("update 产品销售开票 set 实付货款=:hk,交款完毕=:wb,实付票数=:实付票数,"
                                "订单状态=:订单状态,账户支付=:账户支付,现金收入=:现金收入,收款方式=:收款方式,"
