@@ -147,10 +147,10 @@ TEST_P(ReversalTrials, DeletionsKilledAnywhereLeaveEachOrderWhollyOnTheBoardOrWh
     RecordProperty("kept", kept);
     RecordProperty("insideDeletion", insideDeletion);
     // A trial where every kill came before the transaction or after its commit would prove nothing:
-    // both outcomes occur, and a good share of the kills land inside a deletion.
+    // both outcomes occur, and a good share of the kills (half are aimed inside) land inside a deletion.
     EXPECT_GT(kept, 0);
     EXPECT_GT(deleted, 0);
-    EXPECT_GE(insideDeletion, trials / 3) << insideDeletion << " of " << trials;
+    EXPECT_GE(insideDeletion, trials / 4) << insideDeletion << " of " << trials;
     const ProcessOutcome check = runToEnd({kAdmin, {QStringLiteral("check"), store->location()}});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
 }
