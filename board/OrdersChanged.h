@@ -20,8 +20,9 @@ class OrdersChanged : public QObject {
 
     // A change to orders has been committed (here or by another station).
     void announce();
-    // A settlement window of this station (dispatch, collection, credit bill) has run its save,
-    // committed or not: the board goes back to its plain list and its first page at once.
+    // A settlement window of this station (dispatch, collection, credit bill, or a reversal: cancel
+    // dispatch, refund, cancel order) has run its action, committed or not: the board goes back to its
+    // plain list and its first page at once.
     void settlementFinished() { emit boardReturnWanted(); }
     // An order window of this station has entered an order: the board is shown again from its first
     // page (delivery), or the dine-in bills are (dine-in and counter).

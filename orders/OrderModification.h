@@ -92,8 +92,12 @@ class OrderModification {
     static inline const QString kNotDispatched = QStringLiteral("该订单状态为未发货，不能立即结账");
     static inline const QString kPaidViewOnly =
         QStringLiteral("该定单已经收款完毕，无法修改该定单内容，如果想修改内容，请另外开单！！");
+    // What every action on an order says, before its own consequence, of an order another station
+    // changed since it was read.
+    static inline const QString kChangedByAnotherStation =
+        QStringLiteral("该订单已在其他工作站修改、派工或收款");
     static inline const QString kChangedElsewhere =
-        QStringLiteral("该订单已在其他工作站修改、派工或收款，本次修改未保存，请关闭后重新打开该订单");
+        kChangedByAnotherStation + QStringLiteral("，本次修改未保存，请关闭后重新打开该订单");
     static inline const QString kGone = QStringLiteral("该订单已经被删除，无法修改");
     static inline const QString kOtherCustomer =
         QStringLiteral("客户编号与该订单的客户不符，本次修改未保存，请关闭后重新打开该订单");

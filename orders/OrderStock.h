@@ -13,8 +13,9 @@ class Database;
 // wait for each other in a circle. The caller holds the transaction.
 class OrderStock {
   public:
-    // items: name → quantity taken out; a negative quantity brings stock back, 0 moves nothing.
-    // Throws DbError.
+    // items: name → quantity taken out; a negative quantity brings stock back, 0 moves nothing. A sale of
+    // an ingredient without a goods row appends one owing it; stock brought back to a name without a row
+    // (an item or good since removed) is dropped and creates none. Throws DbError.
     static void take(Database& db, const std::map<QString, double>& items);
 };
 

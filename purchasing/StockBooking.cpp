@@ -95,7 +95,8 @@ void StockBooking::bookOut(Database& db, StockTable table, const QString& name, 
 
 bool StockBooking::sell(Database& db, StockTable table, const QString& name, double quantity,
                         bool appendMissing) {
-    return book(db, table, name, quantity, Money(), Money(), false, Cost::OfRow, appendMissing);
+    return book(db, table, name, quantity, Money(), Money(), false, Cost::OfRow,
+                appendMissing && quantity > 0);
 }
 
 void StockBooking::sell(Database& db, StockTable table, const std::map<QString, double>& quantities,
@@ -131,7 +132,8 @@ void StockBooking::sell(Database& db, StockTable table, const std::map<QString, 
     for (const auto& [name, quantity] : quantities) {
         const auto row = rows.find(name);
         if (row == rows.end()) {
-            if (!appendMissing) {
+            // Stock given back to a name without a row has nowhere to go: only a sale shows as owed.
+            if (!appendMissing || quantity < 0) {
                 continue;
             }
             if (!add) {

@@ -48,7 +48,8 @@ class StockBooking {
     // falls by what was sold and the value by the unit cost times it; the unit cost stays as it is (no
     // averaging, so a row whose value was never set keeps its cost). A name without a
     // row is left alone (false) unless appendMissing: then a row holding minus the quantity at value 0 is
-    // appended, so that what was used shows as owed stock until a receipt makes it good.
+    // appended, so that what was used shows as owed stock until a receipt makes it good. Stock given back
+    // (a negative quantity) never appends a row: nothing was owed on a name the shop no longer keeps.
     static bool sell(Database& db, StockTable table, const QString& name, double quantity,
                      bool appendMissing);
 

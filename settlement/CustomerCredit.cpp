@@ -25,12 +25,16 @@ QString CustomerCredit::name(Database& db, const QString& customerId) {
 }
 
 Money CustomerCredit::balance() const {
+    return storedBalance().value_or(Money());
+}
+
+std::optional<Money> CustomerCredit::storedBalance() const {
     if (!id_) {
-        return Money();
+        return std::nullopt;
     }
     Query q(db_, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
     q.bindInteger(QStringLiteral("id"), *id_);
-    return q.first() ? q.money(QStringLiteral("帐户余额")) : Money();
+    return q.first() ? std::optional<Money>(q.money(QStringLiteral("帐户余额"))) : std::nullopt;
 }
 
 void CustomerCredit::credit(Money amount, double points) {
@@ -53,6 +57,23 @@ void CustomerCredit::takeFromBalance(Money amount) {
     }
     Query q(db_, QStringLiteral("update 客户资料 set 帐户余额=coalesce(帐户余额,0)-:本次消费 where id=:id"));
     q.bindMoney(QStringLiteral("本次消费"), amount).bindInteger(QStringLiteral("id"), *id_).exec();
+}
+
+void CustomerCredit::reverse(Money amount, std::optional<double> points, Money toBalance) {
+    if (!id_) {
+        return;
+    }
+    Query q(db_, QStringLiteral("update 客户资料 set 帐户余额=coalesce(帐户余额,0)+:本次消费%1,"
+                                "购物金额=coalesce(购物金额,0)-:购物金额,购物次数=coalesce(购物次数,0)-1 "
+                                "where id=:id")
+                     .arg(points ? QStringLiteral(",积分=coalesce(积分,0)-:积分") : QString()));
+    q.bindMoney(QStringLiteral("本次消费"), toBalance)
+        .bindMoney(QStringLiteral("购物金额"), amount)
+        .bindInteger(QStringLiteral("id"), *id_);
+    if (points) {
+        q.bindNumber(QStringLiteral("积分"), *points);
+    }
+    q.exec();
 }
 
 }  // namespace lanze

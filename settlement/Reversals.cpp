@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "board/MainCommands.h"
 #include "board/StoreChangeWatcher.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -12,6 +13,7 @@
 #include "core/db/Transaction.h"
 #include "orders/OrderModification.h"
 #include "orders/OrderStock.h"
+#include "settlement/CustomerCredit.h"
 #include "settlement/Dispatch.h"
 #include "settlement/Payment.h"
 #include "settlement/SettlementTime.h"
@@ -59,10 +61,35 @@ QString stillAsShown(Database& db, const OrderToReverse& shown, const std::funct
     return rule();
 }
 
-std::optional<qint64> customerIdOf(const QString& text) {
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
+// What a reversal window reads of its order, inside the caller's transaction so that the fingerprint
+// and the lines are of one moment: the lines the columns select (those with the flag column set, when
+// one is named), each filled by line, the first one also giving the order's customer through first.
+// Nothing when no line matches.
+std::optional<OrderToReverse> readOrder(Database& db, const QString& order, const QString& columns,
+                                        const QString& flag,
+                                        const std::function<void(const Query&, OrderToReverse&)>& first,
+                                        const std::function<void(const Query&, ReversalLine&)>& line) {
+    OrderToReverse o;
+    o.order = order;
+    o.fingerprint = OrderModification::fingerprintOf(db, order);
+    Query q(db, QStringLiteral("select %1 from 产品销售开票 where 单据编号=:bh%2 order by id")
+                    .arg(columns, flag.isEmpty() ? QString() : QStringLiteral(" and %1=:%1").arg(flag)));
+    q.bindText(QStringLiteral("bh"), order);
+    if (!flag.isEmpty()) {
+        q.bindYesNo(flag, true);
+    }
+    q.exec();
+    while (q.next()) {
+        if (o.lines.empty()) {
+            first(q, o);
+        }
+        ReversalLine l;
+        l.id = q.integer(QStringLiteral("id"));
+        l.item = q.text(QStringLiteral("产品名称"));
+        line(q, l);
+        o.lines.push_back(l);
+    }
+    return o.lines.empty() ? std::nullopt : std::optional<OrderToReverse>(std::move(o));
 }
 
 // The order-line columns, which the deletion log repeats under the same names.
@@ -78,7 +105,7 @@ QString lineColumns() {
 
 QString Reversals::refusalToCancelDispatch(Database& db, const QString& order) {
     if (order.isEmpty()) {
-        return kChooseAnOrder;
+        return MainCommands::kChooseAnOrder;
     }
     const OrderState s = stateOf(db, order);
     if (s.lines == 0) {
@@ -90,14 +117,14 @@ QString Reversals::refusalToCancelDispatch(Database& db, const QString& order) {
 QString Reversals::refusalToRefund(Database& db, const QString& order) {
     const OrderState s = stateOf(db, order);
     if (order.isEmpty() || !s.paid) {
-        return s.lines == 0 && !order.isEmpty() ? kGone : kNotPaid;
+        return s.lines == 0 && !order.isEmpty() ? kGone : MainCommands::kNotPaid;
     }
     return QString();
 }
 
 QString Reversals::refusalToCancel(Database& db, const QString& order, ReversalSource from) {
     if (order.isEmpty()) {
-        return kChooseAnOrder;
+        return MainCommands::kChooseAnOrder;
     }
     const OrderState s = stateOf(db, order);
     if (s.lines == 0) {
@@ -111,94 +138,66 @@ QString Reversals::refusalToCancel(Database& db, const QString& order, ReversalS
 
 std::optional<OrderToReverse> Reversals::forCancelDispatch(Database& db, const QString& order) {
     Transaction t(db);
-    OrderToReverse o;
-    o.order = order;
-    o.fingerprint = OrderModification::fingerprintOf(db, order);
-    Query q(db, QStringLiteral("select id,产品名称,数量,已发数量,客户编号,配送工 from 产品销售开票 where "
-                               "单据编号=:bh and 发货完毕=:发货完毕 order by id"));
-    q.bindText(QStringLiteral("bh"), order).bindYesNo(QStringLiteral("发货完毕"), true).exec();
-    while (q.next()) {
-        if (o.lines.empty()) {
-            o.customerId = q.text(QStringLiteral("客户编号"));
-        }
-        ReversalLine l;
-        l.id = q.integer(QStringLiteral("id"));
-        l.item = q.text(QStringLiteral("产品名称"));
-        l.quantity = q.number(QStringLiteral("数量"));
-        l.dispatched = q.number(QStringLiteral("已发数量"));
-        l.worker = q.text(QStringLiteral("配送工"));
-        o.lines.push_back(l);
+    auto o = readOrder(
+        db, order, QStringLiteral("id,产品名称,数量,已发数量,客户编号,配送工"), QStringLiteral("发货完毕"),
+        [](const Query& q, OrderToReverse& first) { first.customerId = q.text(QStringLiteral("客户编号")); },
+        [](const Query& q, ReversalLine& l) {
+            l.quantity = q.number(QStringLiteral("数量"));
+            l.dispatched = q.number(QStringLiteral("已发数量"));
+            l.worker = q.text(QStringLiteral("配送工"));
+        });
+    if (o) {
+        const QStringList nameRegion = Dispatch::customerNameAndRegion(db, o->customerId);
+        o->customerName = nameRegion.value(0);
+        o->region = nameRegion.value(1);
     }
-    if (o.lines.empty()) {
-        return std::nullopt;
-    }
-    const QStringList nameRegion = Dispatch::customerNameAndRegion(db, o.customerId);
-    o.customerName = nameRegion.value(0);
-    o.region = nameRegion.value(1);
     return o;
 }
 
 std::optional<OrderToReverse> Reversals::forRefund(Database& db, const QString& order) {
     Transaction t(db);
-    OrderToReverse o;
-    o.order = order;
-    o.fingerprint = OrderModification::fingerprintOf(db, order);
-    Query q(db, QStringLiteral("select id,产品名称,应付货款,实付货款,客户编号,交款完毕,客户姓名 from "
-                               "产品销售开票 where 单据编号=:bh and 交款完毕=:交款完毕 order by id"));
-    q.bindText(QStringLiteral("bh"), order).bindYesNo(QStringLiteral("交款完毕"), true).exec();
-    while (q.next()) {
-        if (o.lines.empty()) {
-            o.customerId = q.text(QStringLiteral("客户编号"));
-            o.customerName = q.text(QStringLiteral("客户姓名"));
+    auto o = readOrder(
+        db, order, QStringLiteral("id,产品名称,应付货款,实付货款,客户编号,交款完毕,客户姓名"),
+        QStringLiteral("交款完毕"),
+        [](const Query& q, OrderToReverse& first) {
+            first.customerId = q.text(QStringLiteral("客户编号"));
+            first.customerName = q.text(QStringLiteral("客户姓名"));
+        },
+        [](const Query& q, ReversalLine& l) {
+            l.due = q.money(QStringLiteral("应付货款"));
+            l.paid = q.money(QStringLiteral("实付货款"));
+            l.paidLine = true;
+        });
+    if (o) {
+        Query first(db,
+                    QStringLiteral("select 实付货款 from 产品销售开票 where 单据编号=:单据编号 order by id"));
+        first.bindText(QStringLiteral("单据编号"), order);
+        if (first.first()) {
+            o->paidAmount = first.money(QStringLiteral("实付货款"));
         }
-        ReversalLine l;
-        l.id = q.integer(QStringLiteral("id"));
-        l.item = q.text(QStringLiteral("产品名称"));
-        l.due = q.money(QStringLiteral("应付货款"));
-        l.paid = q.money(QStringLiteral("实付货款"));
-        l.paidLine = true;
-        o.lines.push_back(l);
-    }
-    if (o.lines.empty()) {
-        return std::nullopt;
-    }
-    Query first(db, QStringLiteral("select 实付货款 from 产品销售开票 where 单据编号=:单据编号 order by id"));
-    first.bindText(QStringLiteral("单据编号"), order);
-    if (first.first()) {
-        o.paidAmount = first.money(QStringLiteral("实付货款"));
     }
     return o;
 }
 
 std::optional<OrderToReverse> Reversals::forCancel(Database& db, const QString& order) {
     Transaction t(db);
-    OrderToReverse o;
-    o.order = order;
-    o.fingerprint = OrderModification::fingerprintOf(db, order);
-    Query q(db, QStringLiteral("select id,产品名称,应付货款,实付货款,客户编号,交款完毕,配送工,已发数量,数量,"
-                               "客户姓名,区域 from 产品销售开票 where 单据编号=:bh order by id"));
-    q.bindText(QStringLiteral("bh"), order).exec();
-    while (q.next()) {
-        if (o.lines.empty()) {
-            o.customerId = q.text(QStringLiteral("客户编号"));
-            o.customerName = q.text(QStringLiteral("客户姓名"));
-            o.region = q.text(QStringLiteral("区域"));
-        }
-        ReversalLine l;
-        l.id = q.integer(QStringLiteral("id"));
-        l.item = q.text(QStringLiteral("产品名称"));
-        l.quantity = q.number(QStringLiteral("数量"));
-        l.dispatched = q.number(QStringLiteral("已发数量"));
-        l.due = q.money(QStringLiteral("应付货款"));
-        l.paid = q.money(QStringLiteral("实付货款"));
-        l.worker = q.text(QStringLiteral("配送工"));
-        l.paidLine = q.yesNo(QStringLiteral("交款完毕"));
-        o.lines.push_back(l);
-    }
-    if (o.lines.empty()) {
-        return std::nullopt;
-    }
-    return o;
+    return readOrder(
+        db, order,
+        QStringLiteral("id,产品名称,应付货款,实付货款,客户编号,交款完毕,配送工,已发数量,数量,客户姓名,区域"),
+        QString(),
+        [](const Query& q, OrderToReverse& first) {
+            first.customerId = q.text(QStringLiteral("客户编号"));
+            first.customerName = q.text(QStringLiteral("客户姓名"));
+            first.region = q.text(QStringLiteral("区域"));
+        },
+        [](const Query& q, ReversalLine& l) {
+            l.quantity = q.number(QStringLiteral("数量"));
+            l.dispatched = q.number(QStringLiteral("已发数量"));
+            l.due = q.money(QStringLiteral("应付货款"));
+            l.paid = q.money(QStringLiteral("实付货款"));
+            l.worker = q.text(QStringLiteral("配送工"));
+            l.paidLine = q.yesNo(QStringLiteral("交款完毕"));
+        });
 }
 
 ReversalOutcome Reversals::cancelDispatch(Database& db, const OrderToReverse& shown) {
@@ -239,33 +238,18 @@ ReversalOutcome Reversals::refund(Database& db, const OrderToReverse& shown, con
         }
         const QString status = first.yesNo(QStringLiteral("发货完毕")) ? QStringLiteral("已发货未收款")
                                                                        : QStringLiteral("未发货未收款");
-        const auto customer = customerIdOf(first.text(QStringLiteral("客户编号")));
         const Money amount = first.money(QStringLiteral("折后金额"));
         const QString payKind = first.text(QStringLiteral("收款方式"));
         const Money fromAccount = first.money(QStringLiteral("账户支付"));
 
-        std::optional<Money> balance;
-        if (customer) {
-            // A credit bill earned no points of its own to give back; every other payment did.
-            const bool points = payKind != kCreditBill;
-            Query c(db, QStringLiteral("update 客户资料 set 帐户余额=coalesce(帐户余额,0)+:本次消费%1,"
-                                       "购物金额=coalesce(购物金额,0)-:购物金额,"
-                                       "购物次数=coalesce(购物次数,0)-1 where id=:id")
-                            .arg(points ? QStringLiteral(",积分=coalesce(积分,0)-:积分") : QString()));
-            c.bindMoney(QStringLiteral("本次消费"), fromAccount)
-                .bindMoney(QStringLiteral("购物金额"), amount)
-                .bindInteger(QStringLiteral("id"), *customer);
-            if (points) {
-                c.bindNumber(QStringLiteral("积分"), Payment::points(amount, pointsRule));
-            }
-            c.exec();
-            Query b(db, QStringLiteral("select 帐户余额 from 客户资料 where id=:id"));
-            b.bindInteger(QStringLiteral("id"), *customer);
-            if (b.first()) {
-                balance = b.money(QStringLiteral("帐户余额"));
-            }
-        }
+        // A credit bill keeps the points it earned; every other payment gives them back.
+        CustomerCredit customer(db, first.text(QStringLiteral("客户编号")));
+        customer.reverse(amount,
+                         payKind == kCreditBill ? std::nullopt
+                                                : std::optional<double>(Payment::points(amount, pointsRule)),
+                         fromAccount);
         // An order without a customer record keeps the balance it was saved with.
+        const std::optional<Money> balance = customer.storedBalance();
         Query u(db,
                 QStringLiteral("update 产品销售开票 set 实付货款=:hk,交款完毕=:wb,实付票数=:实付票数,"
                                "订单状态=:订单状态,账户支付=:账户支付,现金收入=:现金收入,收款方式=:收款方式,"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/types/Money.h"
+#include "orders/OrderModification.h"
 
 namespace lanze {
 
@@ -53,17 +54,18 @@ struct ReversalOutcome {
 // collection and deleting it into the deletion log. Each runs in one exclusive transaction that reads
 // the order again, so it is done whole or not at all, and never over a change another station made
 // since the window read the order.
+// The board's refusals of an empty choice and of an unpaid refund are MainCommands::kChooseAnOrder and
+// MainCommands::kNotPaid.
 class Reversals {
   public:
-    static inline const QString kChooseAnOrder = QStringLiteral("请选择一个订单");
     static inline const QString kNotDispatched = QStringLiteral("此单还没有发货，所以不能退货！！");
-    static inline const QString kNotPaid = QStringLiteral("此单还未交款！！");
     static inline const QString kDispatchedCannotCancel =
         QStringLiteral("此项定单已经发货完毕，不能退单，请退货后再退单！！");
     static inline const QString kPaidCannotCancel =
         QStringLiteral("此项定单已经收款完毕，不能退单，请退款后再退单！！");
+    // The window closes on this refusal: the operator opens the order again to see it as it now is.
     static inline const QString kChangedElsewhere =
-        QStringLiteral("该订单已在其他工作站修改、派工或收款，本次操作未执行，请关闭后重新打开该订单");
+        OrderModification::kChangedByAnotherStation + QStringLiteral("，本次操作未执行，请重新打开该订单");
     static inline const QString kGone = QStringLiteral("该订单已经被删除");
     static inline const QString kDispatchCancelled = QStringLiteral("退货登记完毕！！");
     static inline const QString kRefunded = QStringLiteral("退款登记完毕！！");

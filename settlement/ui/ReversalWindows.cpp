@@ -103,7 +103,7 @@ void ReversalWindow::finish(const ReversalOutcome& outcome) {
         Messages::current().info(outcome.message);
         shown_.reset();
         accept();
-        OrdersChanged::hub().orderEntered();
+        OrdersChanged::hub().settlementFinished();
         return;
     }
     Messages::current().warning(outcome.message);

@@ -624,24 +624,48 @@ TEST_F(TmainWindow, ARefundFromTheBoardAndADeletionFromTheDineInListRunThroughTh
     signInState().operatorName = QStringLiteral("小王");
     const QDate today = QDate::currentDate();
     addOrder(db(), {.number = QStringLiteral("P"), .day = today, .dispatched = true, .paid = true});
+    addOrder(db(), {.number = QStringLiteral("D1"), .day = today, .dispatched = true});
+    addOrder(db(), {.number = QStringLiteral("D2"), .day = today, .dispatched = true});
     addOrder(
         db(),
         {.number = QStringLiteral("T"), .day = today, .type = QStringLiteral("堂食"), .dispatched = true});
     Tmain& w = shown();
-    GridModel* board = w.board()->list()->model();
-    board->fetchAll();
-    for (int row = 0; row < board->rowCount(); ++row) {
-        if (board->record(row).text(QStringLiteral("单据编号")) == QStringLiteral("P")) {
-            w.board()->list()->view()->selectRow(row);
+    const auto selectOnBoard = [&w](const QString& order) {
+        GridModel* board = w.board()->list()->model();
+        board->fetchAll();
+        for (int row = 0; row < board->rowCount(); ++row) {
+            if (board->record(row).text(QStringLiteral("单据编号")) == order) {
+                w.board()->list()->view()->selectRow(row);
+            }
         }
-    }
-    ASSERT_EQ(w.board()->currentOrder(), QStringLiteral("P"));
+        ASSERT_EQ(w.board()->currentOrder(), order);
+    };
+    const auto statusOf = [this](const QString& order) {
+        Query q(db(), QStringLiteral("select 订单状态 from 产品销售开票 where 单据编号=:bh"));
+        q.bindText(QStringLiteral("bh"), order);
+        return q.first() ? q.text(QStringLiteral("订单状态")) : QString();
+    };
+    selectOnBoard(QStringLiteral("P"));
     onNextModal([](QDialog* d) { click(d, QStringLiteral("退款")); });
     press(w.carriers(*MainCommands::find(CommandPlace::ToolButton, MainAction::Refund)).first());
     EXPECT_EQ(messages.last(), QStringLiteral("退款登记完毕！！"));
-    Query paid(db(), QStringLiteral("select 订单状态 from 产品销售开票 where 单据编号='P'"));
-    ASSERT_TRUE(paid.first());
-    EXPECT_EQ(paid.text(QStringLiteral("订单状态")), QStringLiteral("已发货未收款"));
+    EXPECT_EQ(statusOf(QStringLiteral("P")), QStringLiteral("已发货未收款"));
+
+    // The tool button 退货 and the menu's 取消派工 take the board's row even with the dine-in list in
+    // front, its dispatched dine-in order chosen there.
+    for (const auto& [place, order] : {std::pair{CommandPlace::ToolButton, QStringLiteral("D1")},
+                                       {CommandPlace::MenuItem, QStringLiteral("D2")}}) {
+        selectOnBoard(order);
+        w.showPage(Tmain::DineInPage);
+        w.dineInList()->list()->view()->selectRow(0);
+        ASSERT_EQ(w.dineInList()->currentOrder(), QStringLiteral("T"));
+        onNextModal([](QDialog* d) { click(d, QStringLiteral("确定")); });
+        press(w.carriers(*MainCommands::find(place, MainAction::CancelDispatch)).first());
+        EXPECT_EQ(messages.last(), QStringLiteral("退货登记完毕！！")) << order.toStdString();
+        EXPECT_EQ(statusOf(order), QStringLiteral("未发货未收款"));
+        EXPECT_EQ(w.currentPage(), Tmain::OrdersPage);
+    }
+    EXPECT_EQ(statusOf(QStringLiteral("T")), QStringLiteral("已发货未收款"));
 
     // The dine-in order is stored as dispatched; from its own list it is deleted all the same.
     w.showPage(Tmain::DineInPage);

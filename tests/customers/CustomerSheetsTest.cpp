@@ -12,6 +12,7 @@
 #include "customers/CustomerExport.h"
 #include "customers/CustomerImport.h"
 #include "customers/ui/SheetImportProgress.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestStore.h"
 
 // Readable failures: texts as text, not as arrays of UTF-16 units.
@@ -269,19 +270,8 @@ TEST_P(CustomerSheets, ImportsCommaSeparatedFilesInUtf8AndGbk) {
 // A row the store itself refuses (here a trigger stands for any constraint) is taken back alone:
 // the rows around it, in the same batch, are written.
 TEST_P(CustomerSheets, RowTheStoreRefusesIsReportedAndTheRestImported) {
-    if (GetParam() == Engine::SQLite) {
-        db().execute(
-            QStringLiteral("create trigger refuse before insert on 客户资料 when new.客户姓名='拒绝' "
-                           "begin select raise(abort, 'refused'); end"));
-    } else {
-        db().execute(
-            QStringLiteral("create function refuse_row() returns trigger as $$ begin if new.客户姓名 = "
-                           "'拒绝' then raise exception 'refused'; end if; return new; end $$ "
-                           "language plpgsql"));
-        db().execute(
-            QStringLiteral("create trigger refuse before insert on 客户资料 for each row execute "
-                           "function refuse_row()"));
-    }
+    failWrites(db(), QStringLiteral("客户资料"), QStringLiteral("insert"),
+               QStringLiteral("new.客户姓名='拒绝'"), QStringLiteral("refused"));
     QList<QStringList> rows{CustomerImport::columns()};
     for (const QString& name : {QStringLiteral("甲"), QStringLiteral("拒绝"), QStringLiteral("乙")}) {
         rows.append(

@@ -2,6 +2,7 @@
 
 #include "core/db/Query.h"
 #include "membership/PointsExchange.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestStore.h"
 
 namespace lanze::test {
@@ -49,18 +50,7 @@ class PointsStore : public StoreTest {
     }
     // Makes every change of the customers' points fail, as a full disk would half-way through.
     void breakPointUpdates() {
-        if (db().dialect().isSQLite()) {
-            db().execute(
-                QStringLiteral("create trigger boom before update of 积分 on 客户资料 "
-                               "begin select raise(abort,'磁盘故障'); end"));
-        } else {
-            db().execute(
-                QStringLiteral("create function boom() returns trigger language plpgsql as "
-                               "$$ begin raise exception '磁盘故障'; end $$"));
-            db().execute(
-                QStringLiteral("create trigger boom before update on 客户资料 for each row "
-                               "execute function boom()"));
-        }
+        failWrites(db(), QStringLiteral("客户资料"), QStringLiteral("update of 积分"));
     }
 };
 

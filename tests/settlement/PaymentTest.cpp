@@ -8,6 +8,7 @@
 #include "settlement/Payment.h"
 #include "settlement/SettlementTime.h"
 #include "tests/settlement/OrderFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestStore.h"
 
 using namespace lanze;
@@ -239,18 +240,8 @@ TEST_P(PaymentTest, BatchFailureHalfWayLeavesThatOrderAndItsCustomerUntouched) {
         addOrder(db(), {.number = QString::fromLatin1(n), .customer = c});
     }
     // The lines of B2 cannot be written: the customer is credited first, then the write fails.
-    if (db().dialect().isSQLite()) {
-        db().execute(
-            QStringLiteral("create trigger boom before update of 交款完毕 on 产品销售开票 "
-                           "when new.单据编号='B2' begin select raise(abort,'磁盘故障'); end"));
-    } else {
-        db().execute(
-            QStringLiteral("create function boom() returns trigger language plpgsql as "
-                           "$$ begin raise exception '磁盘故障'; end $$"));
-        db().execute(
-            QStringLiteral("create trigger boom before update on 产品销售开票 for each row "
-                           "when (new.单据编号='B2') execute function boom()"));
-    }
+    failWrites(db(), QStringLiteral("产品销售开票"), QStringLiteral("update of 交款完毕"),
+               QStringLiteral("new.单据编号='B2'"));
     const auto results = Payment::payBatch(
         db(), {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}, context());
     ASSERT_EQ(results.size(), 3u);

@@ -11,9 +11,11 @@
 #include "core/db/Query.h"
 #include "core/grid/GridModel.h"
 #include "core/ui/DataGrid.h"
+#include "settlement/Reversals.h"
 #include "settlement/ui/ReversalWindows.h"
 #include "settlement/ui/TFshanchu_chaxun.h"
 #include "tests/settlement/OrderFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestStore.h"
 #include "tests/support/WindowDriver.h"
 
@@ -61,24 +63,44 @@ TEST_P(ReversalWindowsTest, RefundWindowRefundsAndClosesOrStaysOpenOnAFailure) {
 
     // The order's lines cannot be written: the refund is rolled back and the window stays open.
     ASSERT_TRUE(w.takeOrder(QStringLiteral("F")));
-    if (db().dialect().isSQLite()) {
-        db().execute(
-            QStringLiteral("create trigger boom before update on 产品销售开票 begin "
-                           "select raise(abort,'磁盘故障'); end"));
-    } else {
-        db().execute(
-            QStringLiteral("create function boom() returns trigger language plpgsql as "
-                           "$$ begin raise exception '磁盘故障'; end $$"));
-        db().execute(
-            QStringLiteral("create trigger boom before update on 产品销售开票 for each row "
-                           "execute function boom()"));
-    }
+    failWrites(db(), QStringLiteral("产品销售开票"), QStringLiteral("update"));
     w.show();
     click(&w, QStringLiteral("退款"));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("退款失败"))) << messages.last().toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(isPaid(db(), QStringLiteral("F")));
     EXPECT_EQ(countersOf(db(), c).amount, Money::fromYuan(50));
+}
+
+TEST_P(ReversalWindowsTest, CancelDispatchWindowUndispatchesAndClosesOnAnOrderChangedElsewhere) {
+    addOrder(db(), {.number = QStringLiteral("D"), .dispatchedQuantity = 1});
+    addOrder(db(), {.number = QStringLiteral("E"), .dispatchedQuantity = 1});
+    Ttuihuo w(db());
+    ASSERT_TRUE(w.takeOrder(QStringLiteral("D")));
+    EXPECT_EQ(boxText(&w, QStringLiteral("客户姓名")), QString());
+    w.show();
+    click(&w, QStringLiteral("确定"));
+    EXPECT_EQ(messages.last(), QStringLiteral("退货登记完毕！！"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("D"), QStringLiteral("订单状态")),
+              QStringLiteral("未发货未收款"));
+    EXPECT_EQ(Reversals::refusalToCancelDispatch(db(), QStringLiteral("D")), Reversals::kNotDispatched);
+
+    // Another station gives the order to another worker while this window shows it: nothing is undone,
+    // the operator is told why and the window closes, to be opened again on the order as it now is.
+    ASSERT_TRUE(w.takeOrder(QStringLiteral("E")));
+    w.show();
+    auto other = store->openAnother();
+    Query(*other, QStringLiteral("update 产品销售开票 set 配送工=:w where 单据编号=:bh"))
+        .bindText(QStringLiteral("w"), QStringLiteral("李四"))
+        .bindText(QStringLiteral("bh"), QStringLiteral("E"))
+        .exec();
+    click(&w, QStringLiteral("确定"));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("该订单已在其他工作站修改、派工或收款，本次操作未执行，请重新打开该订单"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(orderColumn(db(), QStringLiteral("E"), QStringLiteral("已发数量")), QStringLiteral("1"));
+    EXPECT_EQ(Reversals::refusalToCancelDispatch(db(), QStringLiteral("E")), QString());
 }
 
 TEST_P(ReversalWindowsTest, CancelOrderWindowDeletesOnlyWhenTheQuestionIsAnsweredOk) {

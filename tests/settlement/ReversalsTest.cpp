@@ -3,6 +3,7 @@
 // changed since the window read it is left alone.
 #include <gtest/gtest.h>
 
+#include "board/MainCommands.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
@@ -10,6 +11,7 @@
 #include "settlement/Reversals.h"
 #include "settlement/SettlementTime.h"
 #include "tests/settlement/OrderFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestStore.h"
 
 using namespace lanze;
@@ -19,7 +21,8 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 12), QTime(12, 30, 0));
 const QString kItem = QStringLiteral("菜品1");
-const QString kGone = QStringLiteral("菜品2");  // every fixture order's second line, not on the menu
+const QString kOffMenu = QStringLiteral("菜品2");  // every fixture order's second line, not on the menu
+const QString kGoodGone = QStringLiteral("葱");    // in 菜品1's recipe, no longer among the goods
 const QString kGood = QStringLiteral("骨头");
 
 class ReversalsTest : public StoreTest {
@@ -29,7 +32,8 @@ class ReversalsTest : public StoreTest {
         if (IsSkipped()) {
             return;
         }
-        // 菜品1 is on the menu with a recipe of two bones; 菜品2 has left the menu.
+        // 菜品1 is on the menu with a recipe of two bones and a 葱 the goods no longer hold; 菜品2 has
+        // left the menu.
         Query(db(), QStringLiteral("insert into 菜单表 (名称,单价,当前库存,单位成本,库存总额) values "
                                    "(:名称,30,:库存,:成本,:总额)"))
             .bindText(QStringLiteral("名称"), kItem)
@@ -37,10 +41,12 @@ class ReversalsTest : public StoreTest {
             .bindMoney(QStringLiteral("成本"), Money::fromYuan(2))
             .bindMoney(QStringLiteral("总额"), Money::fromYuan(20))
             .exec();
-        Query(db(), QStringLiteral("insert into 菜品配料表 (菜品名称,配料名称,使用量) values (:a,:b,2)"))
-            .bindText(QStringLiteral("a"), kItem)
-            .bindText(QStringLiteral("b"), kGood)
-            .exec();
+        for (const QString& good : {kGood, kGoodGone}) {
+            Query(db(), QStringLiteral("insert into 菜品配料表 (菜品名称,配料名称,使用量) values (:a,:b,2)"))
+                .bindText(QStringLiteral("a"), kItem)
+                .bindText(QStringLiteral("b"), good)
+                .exec();
+        }
         Query(db(), QStringLiteral("insert into 采购商品管理 (名称,当前库存,单位成本,库存总额) values "
                                    "(:名称,50,:成本,:总额)"))
             .bindText(QStringLiteral("名称"), kGood)
@@ -49,26 +55,34 @@ class ReversalsTest : public StoreTest {
             .exec();
     }
 
+    // The order's rows in the table (the order lines or the deletion log), each as the texts of every
+    // order-line column.
+    QStringList lineRows(const QString& table, const QString& order) {
+        QStringList out;
+        Query q(db(), QStringLiteral("select * from %1 where 单据编号=:bh order by id").arg(table));
+        q.bindText(QStringLiteral("bh"), order).exec();
+        while (q.next()) {
+            QStringList row;
+            for (const ColumnDef& c : Schema::table(QStringLiteral("产品销售开票"))->columns) {
+                row << Query::toText(q.value(c.name));
+            }
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
     // Everything a reversal may touch, as text: the order's lines, the deletion log, the customer's
     // counters and the stock of the item and of its ingredient.
     QStringList everything(const QString& order, qint64 customer = 0) {
         QStringList out;
-        QStringList columns;
-        for (const ColumnDef& c : Schema::table(QStringLiteral("产品销售开票"))->columns) {
-            columns << c.name;
-        }
         for (const QString& table : {QStringLiteral("产品销售开票"), QStringLiteral("订单删除日志")}) {
-            Query q(db(), QStringLiteral("select * from %1 where 单据编号=:bh order by id").arg(table));
-            q.bindText(QStringLiteral("bh"), order).exec();
-            while (q.next()) {
-                QStringList row{table};
-                for (const QString& c : columns) {
-                    row << Query::toText(q.value(c));
-                }
-                out << row.join(QLatin1Char('|'));
+            for (const QString& row : lineRows(table, order)) {
+                out << table + QLatin1Char('|') + row;
             }
         }
         out << QString::number(countRows(QStringLiteral("订单删除日志")));
+        out << QString::number(
+            countRows(QStringLiteral("采购商品管理 where 名称=:n"), {{QStringLiteral("n"), kGoodGone}}));
         if (customer) {
             const CustomerCounters c = countersOf(db(), customer);
             out << QStringLiteral("%1 %2 %3 %4")
@@ -97,23 +111,6 @@ class ReversalsTest : public StoreTest {
             .bindInteger(QStringLiteral("id"), c)
             .exec();
         return c;
-    }
-
-    // Raises an error on the given event of the order lines (SQLite: "delete", "update"), so that a
-    // reversal fails after its earlier steps have run.
-    void failOn(const QString& event) {
-        if (db().dialect().isSQLite()) {
-            db().execute(QStringLiteral("create trigger boom before %1 on 产品销售开票 begin "
-                                        "select raise(abort,'磁盘故障'); end")
-                             .arg(event));
-        } else {
-            db().execute(
-                QStringLiteral("create function boom() returns trigger language plpgsql as "
-                               "$$ begin raise exception '磁盘故障'; end $$"));
-            db().execute(QStringLiteral("create trigger boom before %1 on 产品销售开票 for each row "
-                                        "execute function boom()")
-                             .arg(event));
-        }
     }
 };
 
@@ -152,7 +149,9 @@ TEST_P(ReversalsTest, TheBoardRefusesEachReversalAsItsRuleSays) {
 
 TEST_P(ReversalsTest, CancelDispatchLeavesWorkerAndTimeAndTakesTheStatusFromThePaidFlag) {
     const qint64 c = addCustomer(db(), QStringLiteral("赵六"));
-    Query::run(db(), QStringLiteral("update 客户资料 set 客户地区='西区' where id=%1").arg(c));
+    Query(db(), QStringLiteral("update 客户资料 set 客户地区='西区' where id=:id"))
+        .bindInteger(QStringLiteral("id"), c)
+        .exec();
     addOrder(db(), {.number = QStringLiteral("D"), .customer = c, .dispatchedQuantity = 1});
     addOrder(db(), {.number = QStringLiteral("P"), .paid = true, .dispatchedQuantity = 1});
     const auto d = Reversals::forCancelDispatch(db(), QStringLiteral("D"));
@@ -174,55 +173,76 @@ TEST_P(ReversalsTest, CancelDispatchLeavesWorkerAndTimeAndTakesTheStatusFromTheP
 }
 
 TEST_P(ReversalsTest, RefundTakesBackWhatThePaymentCreditedAsItsKindSays) {
+    // Whose order it is: a registered customer, a walk-in without a customer number, or a customer whose
+    // record has since been deleted. The last two change no customer and keep the order's own 账户余额.
+    enum Who { Registered, WalkIn, Removed };
     struct Case {
         const char* kind;
         Money fromAccount;
         double pointsAfter;  // from 100 points, 折后金额 50 under the rule "2"
-        Money balanceAfter;  // from 5
+        Money balanceAfter;  // from 5; the order's 账户余额 (7 before) when nobody is credited
         QString message;
+        bool dispatched = true;
+        Who who = Registered;
     } cases[] = {
         {"现金", Money(), 75, Money::fromYuan(5), Reversals::kRefunded},
         {"签单", Money(), 100, Money::fromYuan(5), Reversals::kRefunded},
         {"帐户支付", Money::fromYuan(50), 75, Money::fromYuan(55), Reversals::kRefundedToCash},
+        {"现金", Money(), 75, Money::fromYuan(5), Reversals::kRefunded, false},
+        {"帐户支付", Money::fromYuan(50), 100, Money::fromYuan(7), Reversals::kRefundedToCash, true, WalkIn},
+        {"帐户支付", Money::fromYuan(50), 100, Money::fromYuan(7), Reversals::kRefundedToCash, true, Removed},
     };
     int n = 0;
     for (const Case& k : cases) {
         const QString kind = QString::fromUtf8(k.kind);
         const QString order = QStringLiteral("R%1").arg(++n);
+        SCOPED_TRACE(order.toStdString() + " " + k.kind);
         const qint64 c = customerWith(100, Money::fromYuan(300), 6, Money::fromYuan(5));
-        addOrder(db(), {.number = order, .customer = c, .paid = true, .payKind = kind});
+        addOrder(db(), {.number = order,
+                        .customer = k.who == WalkIn ? 0 : c,
+                        .dispatched = k.dispatched,
+                        .paid = true,
+                        .payKind = kind});
         Query(db(), QStringLiteral("update 产品销售开票 set 实付货款=折后金额,现金收入=折后金额,账户支付=:a,"
-                                   "实付票数=2,代金卷=1,信用卡收取=1 where 单据编号=:bh"))
+                                   "实付票数=2,代金卷=1,信用卡收取=1,账户余额=:b where 单据编号=:bh"))
             .bindMoney(QStringLiteral("a"), k.fromAccount)
+            .bindMoney(QStringLiteral("b"), Money::fromYuan(7))
             .bindText(QStringLiteral("bh"), order)
             .exec();
+        if (k.who == Removed) {
+            Query(db(), QStringLiteral("update 客户资料 set id=:gone where id=:id"))
+                .bindInteger(QStringLiteral("gone"), c + 1000)
+                .bindInteger(QStringLiteral("id"), c)
+                .exec();
+        }
         const auto shown = Reversals::forRefund(db(), order);
-        ASSERT_TRUE(shown) << k.kind;
+        ASSERT_TRUE(shown);
         EXPECT_EQ(shown->paidAmount, Money::fromYuan(50));
-        EXPECT_EQ(shown->customerName, QStringLiteral("客户%1").arg(c));
+        EXPECT_EQ(shown->customerName, QStringLiteral("客户%1").arg(k.who == WalkIn ? 0 : c));
 
         const ReversalOutcome o = Reversals::refund(db(), *shown, QStringLiteral("2"));
-        EXPECT_TRUE(o.done) << k.kind << o.message.toStdString();
-        EXPECT_EQ(o.message, k.message) << k.kind;
-        const CustomerCounters after = countersOf(db(), c);
-        EXPECT_DOUBLE_EQ(after.points, k.pointsAfter) << k.kind;
-        EXPECT_EQ(after.amount, Money::fromYuan(250)) << k.kind;
-        EXPECT_DOUBLE_EQ(after.count, 5) << k.kind;
-        EXPECT_EQ(after.balance, k.balanceAfter) << k.kind;
+        EXPECT_TRUE(o.done) << o.message.toStdString();
+        EXPECT_EQ(o.message, k.message);
+        const CustomerCounters after = countersOf(db(), k.who == Removed ? c + 1000 : c);
+        const bool credited = k.who == Registered;
+        EXPECT_DOUBLE_EQ(after.points, k.pointsAfter);
+        EXPECT_EQ(after.amount, Money::fromYuan(credited ? 250 : 300));
+        EXPECT_DOUBLE_EQ(after.count, credited ? 5 : 6);
+        EXPECT_EQ(after.balance, credited ? k.balanceAfter : Money::fromYuan(5));
         EXPECT_FALSE(isPaid(db(), order));
-        EXPECT_EQ(orderColumn(db(), order, QStringLiteral("订单状态")), QStringLiteral("已发货未收款"));
+        EXPECT_EQ(orderColumn(db(), order, QStringLiteral("订单状态")),
+                  k.dispatched ? QStringLiteral("已发货未收款") : QStringLiteral("未发货未收款"));
         EXPECT_EQ(orderColumn(db(), order, QStringLiteral("收款方式")), QStringLiteral("现金"));
         Query stored(db(), QStringLiteral("select 账户余额 from 产品销售开票 where 单据编号=:bh"));
         stored.bindText(QStringLiteral("bh"), order).exec();
         while (stored.next()) {
-            EXPECT_EQ(stored.money(QStringLiteral("账户余额")), k.balanceAfter) << k.kind;
+            EXPECT_EQ(stored.money(QStringLiteral("账户余额")), k.balanceAfter);
         }
         for (const char* zero : {"实付货款", "账户支付", "现金收入", "代金卷", "信用卡收取", "实付票数"}) {
-            EXPECT_EQ(orderColumn(db(), order, QString::fromUtf8(zero)), QStringLiteral("0"))
-                << k.kind << " " << zero;
+            EXPECT_EQ(orderColumn(db(), order, QString::fromUtf8(zero)), QStringLiteral("0")) << zero;
         }
         // A refunded order is an ordinary unpaid order: it cannot be refunded twice.
-        EXPECT_EQ(Reversals::refusalToRefund(db(), order), Reversals::kNotPaid);
+        EXPECT_EQ(Reversals::refusalToRefund(db(), order), MainCommands::kNotPaid);
     }
 }
 
@@ -242,18 +262,23 @@ TEST_P(ReversalsTest, CancelOrderLogsItsLinesAndReturnsItemsAndIngredientsSkippi
     for (const ReversalLine& l : shown->lines) {
         ids << QString::number(l.id);
     }
+    const QStringList lines = lineRows(QStringLiteral("产品销售开票"), QStringLiteral("C"));
 
     const ReversalOutcome o =
         Reversals::cancel(db(), *shown, ReversalSource::Board, QStringLiteral("小李"), kNow);
     ASSERT_TRUE(o.done) << o.message.toStdString();
     EXPECT_EQ(o.message, QStringLiteral("定单删除完毕！！"));
     EXPECT_EQ(countRows(QStringLiteral("产品销售开票 where 单据编号='C'")), 0);
-    // Three of 菜品1 back at its unit cost 2, with six bones at theirs (0.5); 菜品2 gets no menu row.
+    // Every column of every line is in the log as it was on the board.
+    EXPECT_EQ(lineRows(QStringLiteral("订单删除日志"), QStringLiteral("C")), lines);
+    // Three of 菜品1 back at its unit cost 2, with six bones at theirs (0.5); 菜品2 gets no menu row and
+    // the 葱 the goods no longer hold gets no goods row.
     EXPECT_EQ(StockBooking::level(db(), StockTable::MenuItems, kItem),
               (StockLevel{13, Money::fromYuan(2), Money::fromYuan(26)}));
     EXPECT_EQ(StockBooking::level(db(), StockTable::Goods, kGood),
               (StockLevel{56, *Money::parse(QStringLiteral("0.5")), Money::fromYuan(28)}));
-    EXPECT_EQ(countRows(QStringLiteral("菜单表 where 名称='菜品2'")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("菜单表 where 名称=:n"), {{QStringLiteral("n"), kOffMenu}}), 0);
+    EXPECT_EQ(countRows(QStringLiteral("采购商品管理 where 名称=:n"), {{QStringLiteral("n"), kGoodGone}}), 0);
 
     // The query by business day: yesterday finds the two lines with their ids, deleter and time.
     Query q = Reversals::deletedLines(db(), yesterday, yesterday);
@@ -294,11 +319,11 @@ TEST_P(ReversalsTest, AnOrderChangedOrDeletedElsewhereSinceItWasReadIsLeftAlone)
         const char* change;  // by another station after the window read the order
         QString message;
     } cases[] = {
-        {"redispatched", "update 产品销售开票 set 配送工='李四' where 单据编号='%1'",
+        {"redispatched", "update 产品销售开票 set 配送工='李四' where 单据编号=:bh",
          Reversals::kChangedElsewhere},
-        {"line added", "update 产品销售开票 set 数量=2 where 单据编号='%1' and 产品名称='菜品1'",
+        {"quantity changed", "update 产品销售开票 set 数量=2 where 单据编号=:bh and 产品名称='菜品1'",
          Reversals::kChangedElsewhere},
-        {"deleted", "delete from 产品销售开票 where 单据编号='%1'", Reversals::kGone},
+        {"deleted", "delete from 产品销售开票 where 单据编号=:bh", Reversals::kGone},
     };
     int n = 0;
     for (const Case& k : cases) {
@@ -313,7 +338,7 @@ TEST_P(ReversalsTest, AnOrderChangedOrDeletedElsewhereSinceItWasReadIsLeftAlone)
         const auto forCancel = Reversals::forCancel(db(), u);
         ASSERT_TRUE(forDispatch && forRefund && forCancel);
         for (const QString& order : {d, p, u}) {
-            Query::run(*other, QString::fromUtf8(k.change).arg(order));
+            Query(*other, QString::fromUtf8(k.change)).bindText(QStringLiteral("bh"), order).exec();
         }
         const QStringList before = everything(d) + everything(p, c) + everything(u);
         EXPECT_EQ(Reversals::cancelDispatch(db(), *forDispatch).message, k.message) << k.name;
@@ -341,7 +366,7 @@ TEST_P(ReversalsTest, AFailureHalfWayLeavesEveryReversalUndone) {
     ASSERT_TRUE(forDispatch && forRefund && forCancel);
 
     // The lines' update fails: the refund has already given the customer his money back by then.
-    failOn(QStringLiteral("update"));
+    failWrites(db(), QStringLiteral("产品销售开票"), QStringLiteral("update"));
     QStringList before = everything(QStringLiteral("D")) + everything(QStringLiteral("P"), c);
     EXPECT_THROW(Reversals::cancelDispatch(db(), *forDispatch), DbError);
     const ReversalOutcome refund = Reversals::refund(db(), *forRefund, QStringLiteral("1"));
@@ -351,12 +376,8 @@ TEST_P(ReversalsTest, AFailureHalfWayLeavesEveryReversalUndone) {
     EXPECT_EQ(everything(QStringLiteral("D")) + everything(QStringLiteral("P"), c), before);
 
     // The lines' deletion fails: the log copy and the stock return have run by then.
-    db().execute(QStringLiteral("drop trigger boom") +
-                 (db().dialect().isSQLite() ? QString() : QStringLiteral(" on 产品销售开票")));
-    if (!db().dialect().isSQLite()) {
-        db().execute(QStringLiteral("drop function boom()"));
-    }
-    failOn(QStringLiteral("delete"));
+    stopFailing(db(), QStringLiteral("产品销售开票"));
+    failWrites(db(), QStringLiteral("产品销售开票"), QStringLiteral("delete"));
     before = everything(QStringLiteral("U"));
     EXPECT_THROW(Reversals::cancel(db(), *forCancel, ReversalSource::Board, QStringLiteral("小李"), kNow),
                  DbError);

@@ -36,7 +36,15 @@ void StoreTest::SetUp() {
 }
 
 qint64 StoreTest::countRows(const QString& tableAndWhere) {
+    return countRows(tableAndWhere, {});
+}
+
+qint64 StoreTest::countRows(const QString& tableAndWhere,
+                            const std::vector<std::pair<QString, QString>>& texts) {
     Query q(db(), QStringLiteral("select count(*) as cc from ") + tableAndWhere);
+    for (const auto& [name, value] : texts) {
+        q.bindText(name, value);
+    }
     EXPECT_TRUE(q.first());
     return q.integer(QStringLiteral("cc"));
 }

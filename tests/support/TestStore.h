@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "core/db/Database.h"
 
@@ -64,6 +66,8 @@ class StoreTest : public EngineTest {
     Database& db() { return store->db(); }
     // The count(*) of a statement's rows, for checking what a command wrote.
     qint64 countRows(const QString& tableAndWhere);
+    // The same with texts bound by name: {"bh", order} for ":bh" in the where clause.
+    qint64 countRows(const QString& tableAndWhere, const std::vector<std::pair<QString, QString>>& texts);
 
     std::unique_ptr<TestStore> store;
 };
