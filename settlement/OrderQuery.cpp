@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
@@ -83,49 +84,39 @@ bool isDayColumn(const QString& field) {
     return field == QStringLiteral("购物日期") || field == QStringLiteral("送餐日期");
 }
 
-// "yyyy-MM-dd HH:mm:ss", digits where digits belong.
-bool isStoredDateTime(const QString& text) {
-    static const QString shape = QStringLiteral("0000-00-00 00:00:00");
-    if (text.size() != shape.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < shape.size(); ++i) {
-        const bool digit = shape[i] == QLatin1Char('0');
-        if (digit ? !text[i].isDigit() : text[i] != shape[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QString cellText(const QVariant& raw, const ColumnDef& column) {
+// A spreadsheet cell: quantities, prices, amounts and counts as numbers the operator can total; order
+// numbers, phones, QQ and the other text as text, so their leading zeros stay.
+SheetCell sheetCell(const QVariant& raw, const ColumnDef& column) {
     if (raw.isNull()) {
         return QString();
     }
+    bool ok = false;
+    double number = 0;
     switch (column.kind) {
         case ColumnKind::AutoNumber:
         case ColumnKind::Integer:
-            return CellFormat::display(CellKind::Integer, raw);
+            number = double(raw.toLongLong(&ok));
+            break;
         case ColumnKind::Number:
-            return CellFormat::display(CellKind::Number, raw);
+            number = raw.toString().trimmed().toDouble(&ok);
+            break;
         case ColumnKind::Money:
-            return CellFormat::display(CellKind::Money, raw);
+            try {
+                number = Query::toMoney(raw).toDouble();
+                ok = true;
+            } catch (const DbError&) {
+            }
+            break;
         case ColumnKind::YesNo:
             return Query::toYesNo(raw) ? QStringLiteral("是") : QStringLiteral("否");
-        case ColumnKind::DateTime: {
-            // The embedded engine's stored text is already the written form: taken as it stands, a
-            // month of lines skips a million conversions through the local time zone.
-            if (raw.typeId() == QMetaType::QString) {
-                const QString text = raw.toString();
-                if (isStoredDateTime(text)) {
-                    return isDayColumn(column.name) ? text.left(10) : text;
-                }
-            }
+        case ColumnKind::DateTime:
             return CellFormat::display(isDayColumn(column.name) ? CellKind::Date : CellKind::DateTime, raw);
-        }
         case ColumnKind::Text:
         case ColumnKind::Memo:
             break;
+    }
+    if (ok) {
+        return number;
     }
     return Query::toText(raw);
 }
@@ -182,9 +173,17 @@ const QStringList& OrderQuery::pageFields() {
     return fields;
 }
 
+Query OrderQuery::lines(Database& db, const OrderQueryFilter& filter) {
+    return lines(db, filter, pageFields());
+}
+
 Query OrderQuery::lines(Database& db, const OrderQueryFilter& filter, const QStringList& fields) {
-    // In the order of entry, an order's lines together (they share its entry time) as they were saved:
-    // the order of the entry-time index, so the rows come without a sort.
+    // Names pasted into the statement come from the table's own list, never from elsewhere.
+    Q_ASSERT(std::all_of(fields.begin(), fields.end(),
+                         [](const QString& field) { return lineFields().contains(field); }));
+    // In the order of entry, an order's lines together (they share its entry time) as they were saved.
+    // The embedded engine reads them in the entry-time index's order without a sort; the server still
+    // sorts on id among lines of the same entry time.
     return filtered(db,
                     QStringLiteral("select ") + fields.join(QLatin1Char(',')) +
                         QStringLiteral(" from 产品销售开票 where 1=1"),
@@ -195,12 +194,6 @@ Query OrderQuery::orders(Database& db, const OrderQueryFilter& filter) {
     // By order number; the whole key, so that the grouping's own sort serves the order too.
     return filtered(db, kOrderListHead, filter,
                     kOrderListGroup + QStringLiteral(" order by ") + kOrderListKey);
-}
-
-qint64 OrderQuery::orderCount(Database& db, const OrderQueryFilter& filter) {
-    Query q = filtered(db, QStringLiteral("select count(*) as cc from (") + kOrderListHead, filter,
-                       kOrderListGroup + QStringLiteral(") a"));
-    return q.first() ? q.integer(QStringLiteral("cc")) : 0;
 }
 
 SatisfactionShares OrderQuery::shares(Database& db, const OrderQueryFilter& filter, qint64 orderCount) {
@@ -371,8 +364,8 @@ ExportResult OrderQuery::exportLines(Database& db, const OrderQueryFilter& filte
     statement.exec();
     QSqlQuery rows = statement.release();
 
-    // Every cell is a text cell, so the first column (the order number) keeps its leading zeros without
-    // the apostrophe a spreadsheet program would need when it is given numbers cell by cell.
+    // The order number in the first column goes in as text, so it keeps its leading zeros without the
+    // apostrophe a spreadsheet program would need when it is given numbers cell by cell.
     SheetWriter writer(path, caption(sheet), titles);
     out.path = writer.path();
     if (!writer.isOpen()) {
@@ -380,7 +373,7 @@ ExportResult OrderQuery::exportLines(Database& db, const OrderQueryFilter& filte
         return out;
     }
     writer.setColumnWidth(0, count - 1, 12);
-    QStringList cells;
+    QList<SheetCell> cells;
     bool tooMany = false;
     while (rows.next()) {
         if (writer.rows() == rowLimit) {
@@ -389,7 +382,7 @@ ExportResult OrderQuery::exportLines(Database& db, const OrderQueryFilter& filte
         }
         cells.clear();
         for (int c = first; c < first + count; ++c) {
-            cells << cellText(rows.value(c), table[std::size_t(c)]);
+            cells << sheetCell(rows.value(c), table[std::size_t(c)]);
         }
         writer.addRow(cells);
     }

@@ -61,14 +61,11 @@ class OrderQuery {
     // crosses from the server in a third of the time it takes with every field.
     static const QStringList& pageFields();
 
-    // The line list (page 按服务项目, the line print; with lineFields() the spreadsheets), not yet
-    // executed, in the order of entry.
-    static Query lines(Database& db, const OrderQueryFilter& filter,
-                       const QStringList& fields = pageFields());
+    // The line list (page 按服务项目, the line print) with pageFields(), not yet executed, in the order
+    // of entry.
+    static Query lines(Database& db, const OrderQueryFilter& filter);
     // The order list (page 按订单, the order print): one row per order and set of order-level values.
     static Query orders(Database& db, const OrderQueryFilter& filter);
-    // N, the rows of the order list.
-    static qint64 orderCount(Database& db, const OrderQueryFilter& filter);
     // The orders of each feedback value among those the filters select, over N (the order list's rows):
     // one pass over the lines counts the three values.
     static SatisfactionShares shares(Database& db, const OrderQueryFilter& filter, qint64 orderCount);
@@ -98,6 +95,10 @@ class OrderQuery {
     // More lines than a worksheet holds (rowLimit) is such a failure, never a sheet silently cut short.
     static ExportResult exportLines(Database& db, const OrderQueryFilter& filter, Sheet sheet,
                                     const QString& path, int rowLimit = kSheetRowLimit);
+
+  private:
+    // The line list with the given fields, each one of lineFields(): they are written into the statement.
+    static Query lines(Database& db, const OrderQueryFilter& filter, const QStringList& fields);
 };
 
 }  // namespace lanze

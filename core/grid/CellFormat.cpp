@@ -7,6 +7,30 @@
 
 namespace lanze {
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss", digits where digits belong: how the embedded engine stores a date-time, and
+// already the shown form.
+bool isStoredDateTime(const QVariant& raw) {
+    if (raw.typeId() != QMetaType::QString) {
+        return false;
+    }
+    static const QString shape = QStringLiteral("0000-00-00 00:00:00");
+    const QString text = raw.toString();
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const bool digit = shape[i] == QLatin1Char('0');
+        if (digit ? !text[i].isDigit() : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 QString CellFormat::display(CellKind kind, const QVariant& raw) {
     if (raw.isNull()) {
         return QString();
@@ -41,10 +65,18 @@ QString CellFormat::display(CellKind kind, const QVariant& raw) {
         case CellKind::YesNo:
             return QString();  // shown as a check mark
         case CellKind::Date: {
+            // Stored text is taken as it stands: a long export skips a conversion through the local
+            // time zone for every cell.
+            if (isStoredDateTime(raw)) {
+                return raw.toString().left(10);
+            }
             const QDateTime dt = Query::toDateTime(raw);
             return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : Query::toText(raw);
         }
         case CellKind::DateTime: {
+            if (isStoredDateTime(raw)) {
+                return raw.toString();
+            }
             const QDateTime dt = Query::toDateTime(raw);
             return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : Query::toText(raw);
         }

@@ -38,6 +38,7 @@ void GridModel::dropRows() {
     rows_.clear();
     pending_.clear();
     result_ = QSqlQuery();
+    lookahead_.reset();
     atEnd_ = true;
 }
 
@@ -180,26 +181,41 @@ QList<QVariantList> GridModel::readBatch(int limit) {
     if (atEnd_) {
         return batch;
     }
-    const int width = fields_ ? fields_->size() : 0;
     batch.reserve(std::min(limit, BatchSize));
-    while (batch.size() < limit) {
-        if (!result_.next()) {
-            atEnd_ = true;
-            if (result_.lastError().isValid()) {
-                qWarning("grid rows stopped: %s", qPrintable(result_.lastError().text()));
-            }
-            // Let go of the statement so that the engine does not hold a read open for the grid.
-            result_.finish();
-            break;
-        }
-        QVariantList values;
-        values.reserve(width);
-        for (int i = 0; i < width; ++i) {
-            values << result_.value(i);
-        }
-        batch << std::move(values);
+    if (lookahead_) {
+        batch << std::move(*lookahead_);
+        lookahead_.reset();
     }
+    while (batch.size() < limit) {
+        std::optional<QVariantList> row = readRow();
+        if (!row) {
+            return batch;
+        }
+        batch << std::move(*row);
+    }
+    // A full batch reads one row on, so that a result which ends exactly here is known to be whole:
+    // its footers then come from the rows read, not from a second run of the statement.
+    lookahead_ = readRow();
     return batch;
+}
+
+std::optional<QVariantList> GridModel::readRow() {
+    if (!result_.next()) {
+        atEnd_ = true;
+        if (result_.lastError().isValid()) {
+            qWarning("grid rows stopped: %s", qPrintable(result_.lastError().text()));
+        }
+        // Let go of the statement so that the engine does not hold a read open for the grid.
+        result_.finish();
+        return std::nullopt;
+    }
+    const int width = fields_ ? fields_->size() : 0;
+    QVariantList values;
+    values.reserve(width);
+    for (int i = 0; i < width; ++i) {
+        values << result_.value(i);
+    }
+    return values;
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const {

@@ -64,8 +64,9 @@ class GridModel : public QAbstractTableModel {
     // Reads every row at once instead of a batch at a time, so that the footers come from the rows read
     // rather than from a second run of the statement: for a statement that has to finish before its
     // first row anyway (a group by), where a second run would cost as much again. Set before setQuery.
-    // Past WholeResultLimit rows the rest comes in batches and the footers from their own statement, so
-    // a query over years never holds them all in memory.
+    // Past WholeResultLimit rows the rest comes in batches and the footers from their own statement.
+    // This bounds the rows the grid copies; the server engine's driver still holds its whole result,
+    // since a grid that scrolls needs it.
     void setReadsWholeResult(bool on) { wholeResult_ = on; }
     static constexpr int WholeResultLimit = 50000;
     // Runs the same statement again (after the data changed), keeping the title sort.
@@ -131,6 +132,8 @@ class GridModel : public QAbstractTableModel {
     static bool mustHoldWholeResult(const Query& statement);
     static void prepareForBatches(Query& statement);
     QList<QVariantList> readBatch(int limit);
+    // The next row of the result, or none at its end (which sets atEnd_).
+    std::optional<QVariantList> readRow();
     void dropRows();
     void forgetQuery();
     // The value a cell shows: its pending edit, else the value read.
@@ -139,6 +142,7 @@ class GridModel : public QAbstractTableModel {
     QList<GridColumn> columns_;
     std::unique_ptr<Query> statement_;  // the statement as given, never executed itself
     QSqlQuery result_;
+    std::optional<QVariantList> lookahead_;  // the row read past the last full batch
     bool atEnd_ = true;
     bool wholeResult_ = false;
     QSharedPointer<const FieldIndex> fields_;

@@ -55,6 +55,22 @@ void SheetWriter::addRow(const QStringList& cells) {
     ++next_;
 }
 
+void SheetWriter::addRow(const QList<SheetCell>& cells) {
+    if (sheet_ == nullptr) {
+        return;
+    }
+    for (int c = 0; c < cells.size(); ++c) {
+        const SheetCell& cell = cells.at(c);
+        if (const double* number = std::get_if<double>(&cell)) {
+            worksheet_write_number(sheet_, lxw_row_t(next_), lxw_col_t(c), *number, nullptr);
+        } else if (const QString& text = std::get<QString>(cell); !text.isEmpty()) {
+            worksheet_write_string(sheet_, lxw_row_t(next_), lxw_col_t(c), text.toUtf8().constData(),
+                                   nullptr);
+        }
+    }
+    ++next_;
+}
+
 bool SheetWriter::openOnDesktop(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <variant>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -16,10 +18,13 @@ struct ExportResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Writes one worksheet of an .xlsx workbook row by row: a title row of captions, then rows of text
-// cells. Every cell is text, so codes, phone and ID numbers keep their leading zeros and never turn
-// into 1.38E+10. Rows go out as they are added (constant memory): fifty thousand rows cost no more
-// than one. Never link QuaZip beside it (core/sheets/ZipPackage.h says why).
+// One cell of a row: text, kept as it stands, or a number the spreadsheet can total.
+using SheetCell = std::variant<QString, double>;
+
+// Writes one worksheet of an .xlsx workbook row by row: a title row of captions, then rows of cells.
+// Codes, phone and ID numbers go in as text, so they keep their leading zeros and never turn into
+// 1.38E+10; quantities and amounts go in as numbers. Rows go out as they are added (constant memory): fifty
+// thousand rows cost no more than one. Never link QuaZip beside it (core/sheets/ZipPackage.h says why).
 class SheetWriter {
   public:
     // Opens path for writing; the caption names the sheet and the workbook's title. titles is row 1.
@@ -35,8 +40,10 @@ class SheetWriter {
 
     // Width in characters of columns first..last (counted from 0).
     void setColumnWidth(int first, int last, double width);
-    // The next row below the ones written; empty cells stay empty.
+    // The next row below the ones written, all text; empty cells stay empty.
     void addRow(const QStringList& cells);
+    // The same with cells of either kind; empty text stays an empty cell.
+    void addRow(const QList<SheetCell>& cells);
     // Rows written below the title row.
     int rows() const { return int(next_) - 1; }
 

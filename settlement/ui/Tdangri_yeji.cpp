@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -157,6 +158,12 @@ Tdangri_yeji::Tdangri_yeji(Database& db, QWidget* parent) : QDialog(parent), db_
 
 void Tdangri_yeji::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Restoring the minimised window keeps the operator's filters and rows; only an opening starts
+    // afresh, and then nothing from an earlier opening stays on the pages or in the prints.
+    if (e->spontaneous()) {
+        return;
+    }
+    forgetResult();
     const OrderQueryFilter today = OrderQueryFilter::defaultPeriod(QDate::currentDate());
     fromDate_->setDate(today.from->date());
     fromTime_->setTime(today.from->time());
@@ -197,11 +204,17 @@ OrderQueryFilter Tdangri_yeji::filter() const {
     return f;
 }
 
+void Tdangri_yeji::forgetResult() {
+    queried_.reset();
+    orders_->model()->clear();
+    lines_->model()->clear();
+    result_->clear();
+}
+
 void Tdangri_yeji::search() {
     const OrderQueryFilter f = filter();
-    queried_ = f;
-    result_->clear();
-    guarded([&] {
+    forgetResult();
+    const bool done = guarded([&] {
         lines_->setQuery(OrderQuery::lines(db_, f));
         orders_->setQuery(OrderQuery::orders(db_, f));
         const qint64 n = orders_->model()->totals().rowCount();
@@ -209,6 +222,12 @@ void Tdangri_yeji::search() {
                                        QString::number(n));
         result_->setText(OrderQuery::shares(db_, f, n).line());
     });
+    // A 查询 that failed part-way shows no half of its rows, and the prints have nothing to repeat.
+    if (done) {
+        queried_ = f;
+    } else {
+        forgetResult();
+    }
 }
 
 void Tdangri_yeji::preview(const ListReportData& data) {
@@ -220,14 +239,21 @@ void Tdangri_yeji::preview(const ListReportData& data) {
 }
 
 void Tdangri_yeji::printOrders() {
-    preview(OrderQuery::orderPrint(db_, shownFilter()));
+    if (queried_) {
+        preview(OrderQuery::orderPrint(db_, *queried_));
+    }
 }
 
 void Tdangri_yeji::printLines() {
-    preview(OrderQuery::linePrint(db_, shownFilter()));
+    if (queried_) {
+        preview(OrderQuery::linePrint(db_, *queried_));
+    }
 }
 
 void Tdangri_yeji::exportSheet(OrderQuery::Sheet sheet) {
+    if (!queried_) {
+        return;  // the pages are empty until 查询, and so is what they would export
+    }
     const QString caption = OrderQuery::caption(sheet);
     const QString path =
         choosePath_ ? choosePath_(caption)
@@ -238,7 +264,7 @@ void Tdangri_yeji::exportSheet(OrderQuery::Sheet sheet) {
         return;
     }
     guarded([&] {
-        const ExportResult r = OrderQuery::exportLines(db_, shownFilter(), sheet, path);
+        const ExportResult r = OrderQuery::exportLines(db_, *queried_, sheet, path);
         if (!r.ok()) {
             Messages::current().warning(r.error);
             return;

@@ -52,8 +52,8 @@ class Tdangri_yeji : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    // The filters of the last 查询, which the prints and spreadsheets repeat; the boxes before any.
-    OrderQueryFilter shownFilter() const { return queried_ ? *queried_ : filter(); }
+    // Empties both pages and the shares line and forgets the last 查询.
+    void forgetResult();
     void preview(const ListReportData& data);
 
     Database& db_;
@@ -76,6 +76,8 @@ class Tdangri_yeji : public QDialog {
     QTabWidget* pages_;
     DataGrid* orders_;
     DataGrid* lines_;
+    // The filters of the last 查询 that showed its rows, which the prints and spreadsheets repeat; none
+    // before it, and then they have nothing to print or export.
     std::optional<OrderQueryFilter> queried_;
     std::function<QString(const QString&)> choosePath_;
     std::function<bool(const QString&)> openSheet_;

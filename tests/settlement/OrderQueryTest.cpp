@@ -114,6 +114,15 @@ QStringList lineNumbers(Database& db, const OrderQueryFilter& f) {
     return out;
 }
 
+// N as the window takes it: the rows of the order list in its grid.
+qint64 shownOrderCount(Database& db, const OrderQueryFilter& f) {
+    GridModel model;
+    model.setColumns(OrderQuery::orderColumns());
+    model.setReadsWholeResult(true);
+    model.setQuery(OrderQuery::orders(db, f));
+    return model.totals().rowCount();
+}
+
 class OrderQueryTest : public StoreTest {};
 
 }  // namespace
@@ -142,7 +151,7 @@ TEST_P(OrderQueryTest, DefaultPeriodTakesEntryTimesFromTodayToTomorrowBothInclud
     EXPECT_EQ(orderNumbers(db(), f), expected);
     // The lines in the order of entry.
     EXPECT_EQ(lineNumbers(db(), f), (QStringList{"A", "C", "B"}));
-    EXPECT_EQ(OrderQuery::orderCount(db(), f), 3);
+    EXPECT_EQ(shownOrderCount(db(), f), 3);
     // No tick at all: every order.
     EXPECT_EQ(orderNumbers(db(), OrderQueryFilter{}).size(), 5);
 }
@@ -210,7 +219,7 @@ TEST_P(OrderQueryTest, SharesOverTheOrdersOrTheNoDataLine) {
         }
     }
     auto sharesOf = [this](const OrderQueryFilter& f) {
-        return OrderQuery::shares(db(), f, OrderQuery::orderCount(db(), f)).line();
+        return OrderQuery::shares(db(), f, shownOrderCount(db(), f)).line();
     };
     OrderQueryFilter f = OrderQueryFilter::defaultPeriod(kToday);
     EXPECT_EQ(sharesOf(f), QStringLiteral("满意程度：非常满意：50.00% 基本满意：25.00% 不满意：25.00%"));
@@ -237,7 +246,7 @@ TEST_P(OrderQueryTest, AnOrderWhoseLinesDisagreeOnAnOrderColumnCountsOnceForEach
 
     const OrderQueryFilter f = OrderQueryFilter::defaultPeriod(kToday);
     EXPECT_EQ(orderNumbers(db(), f), (QStringList{"X", "X", "Y"}));
-    const qint64 n = OrderQuery::orderCount(db(), f);
+    const qint64 n = shownOrderCount(db(), f);
     EXPECT_EQ(n, 3);
     // X is among the very satisfied and the satisfied orders: 2 of 3 and 1 of 3.
     EXPECT_EQ(OrderQuery::shares(db(), f, n).line(),
@@ -297,6 +306,8 @@ TEST_P(OrderQueryTest, SpreadsheetsHoldTheLineListWithTheirColumnsAndLeadingZero
     Line l;
     l.number = QStringLiteral("0012");
     l.phone = QStringLiteral("01088886666");
+    l.qq = QStringLiteral("012345");
+    l.paid = Money::fromDouble(1234567.5);
     addLine(db(), l);
     l.item = QStringLiteral("米饭");
     l.quantity = 2;
@@ -324,11 +335,17 @@ TEST_P(OrderQueryTest, SpreadsheetsHoldTheLineListWithTheirColumnsAndLeadingZero
         auto cell = [&](int row, const QString& field) {
             return sheet.rows.at(row).value(c.header.indexOf(field));
         };
+        // Codes and numbers of people stay text with their leading zeros.
         EXPECT_EQ(cell(1, QStringLiteral("单据编号")), QStringLiteral("0012"));
         EXPECT_EQ(cell(1, QStringLiteral("电话")), QStringLiteral("01088886666"));
+        EXPECT_EQ(cell(1, QStringLiteral("QQ")), QStringLiteral("012345"));
         EXPECT_EQ(cell(2, QStringLiteral("产品名称")), QStringLiteral("米饭"));
+        // Quantities and amounts are numbers to total: as numbers they read without text's "3.00".
         EXPECT_EQ(cell(2, QStringLiteral("数量")), QStringLiteral("2"));
-        EXPECT_EQ(cell(2, QStringLiteral("应付货款")), QStringLiteral("3.00"));
+        EXPECT_EQ(cell(2, QStringLiteral("单价")), QStringLiteral("1.5"));
+        EXPECT_EQ(cell(2, QStringLiteral("应付货款")), QStringLiteral("3"));
+        EXPECT_EQ(cell(2, QStringLiteral("提成")), QStringLiteral("1"));
+        EXPECT_EQ(cell(1, QStringLiteral("实付货款")), QStringLiteral("1234567.5"));
         EXPECT_EQ(cell(2, QStringLiteral("购物日期")), QStringLiteral("2026-12-01"));
         EXPECT_EQ(cell(2, QStringLiteral("开单日期时间")), QStringLiteral("2026-12-01 12:00:00"));
     }
@@ -437,6 +454,8 @@ TEST_P(OrderQueryWindowTest, TickedFiltersQueryBothPagesWithFootersAndShares) {
     l.number = QStringLiteral("K2");
     l.feedback = QStringLiteral("不满意");
     addLine(db(), l);
+    l.feedback = QStringLiteral("基本满意");  // changed on this line alone: K2 is two orders to N
+    addLine(db(), l);
     l.number = QStringLiteral("K3");
     l.worker = QStringLiteral("王五");
     addLine(db(), l);
@@ -465,25 +484,26 @@ TEST_P(OrderQueryWindowTest, TickedFiltersQueryBothPagesWithFootersAndShares) {
 
     DataGrid* orders = w.orderGrid();
     orders->model()->fetchAll();
-    ASSERT_EQ(orders->model()->rowCount(), 2);
+    ASSERT_EQ(orders->model()->rowCount(), 3);
     EXPECT_EQ(orders->model()->record(0).text(QStringLiteral("单据编号")), QStringLiteral("K1"));
     EXPECT_EQ(orders->model()->record(0).text(QStringLiteral("份数")), QStringLiteral("3"));
     EXPECT_EQ(orders->model()->footerText(orders->model()->columnOf(QStringLiteral("应付货款"))),
-              QStringLiteral("40元"));
+              QStringLiteral("60元"));
     DataGrid* lines = w.lineGrid();
     lines->model()->fetchAll();
-    EXPECT_EQ(lines->model()->rowCount(), 3);
+    EXPECT_EQ(lines->model()->rowCount(), 4);
     EXPECT_EQ(lines->model()->footerText(lines->model()->columnOf(QStringLiteral("购物日期"))),
-              QStringLiteral("2"));
+              QStringLiteral("3"));
     EXPECT_EQ(lines->model()->footerText(lines->model()->columnOf(QStringLiteral("数量"))),
-              QStringLiteral("4"));
+              QStringLiteral("5"));
+    // K2 is among the satisfied and the dissatisfied orders, each one of the three.
     EXPECT_EQ(boxText(&w, QStringLiteral("满意程度结果")),
-              QStringLiteral("满意程度：非常满意：50.00% 基本满意：0.00% 不满意：50.00%"));
+              QStringLiteral("满意程度：非常满意：33.33% 基本满意：33.33% 不满意：33.33%"));
 
     // The title sort keeps N under the lines.
     lines->clickTitle(lines->model()->columnOf(QStringLiteral("产品名称")));
     EXPECT_EQ(lines->model()->footerText(lines->model()->columnOf(QStringLiteral("购物日期"))),
-              QStringLiteral("2"));
+              QStringLiteral("3"));
 
     // The prints and the spreadsheet repeat the last 查询, whatever the boxes say since.
     w.findChild<QCheckBox*>(QStringLiteral("配送工"))->setChecked(false);
@@ -491,7 +511,7 @@ TEST_P(OrderQueryWindowTest, TickedFiltersQueryBothPagesWithFootersAndShares) {
     w.setPreview([&printed](const ListReportData& d) { printed = d; });
     click(&w, QStringLiteral("订单打印"));
     EXPECT_EQ(printed.title, QStringLiteral("订单销售查询"));
-    EXPECT_EQ(printed.rows.size(), 2);
+    EXPECT_EQ(printed.rows.size(), 3);
     QTemporaryDir dir;
     QString opened;
     w.setSheetPathChooser(
@@ -502,7 +522,7 @@ TEST_P(OrderQueryWindowTest, TickedFiltersQueryBothPagesWithFootersAndShares) {
     });
     click(&w, QStringLiteral("按服务项目导出到EXCEL"));
     EXPECT_TRUE(opened.endsWith(QStringLiteral("菜品统计.xlsx"))) << opened.toStdString();
-    EXPECT_EQ(SheetReader::readXlsx(opened).rows.size(), 4);
+    EXPECT_EQ(SheetReader::readXlsx(opened).rows.size(), 5);
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("excel不存在！"))) << messages.last().toStdString();
 
     // Nothing matches: the no-data line and empty grids.
@@ -512,6 +532,79 @@ TEST_P(OrderQueryWindowTest, TickedFiltersQueryBothPagesWithFootersAndShares) {
     EXPECT_EQ(boxText(&w, QStringLiteral("满意程度结果")), QStringLiteral("没有符合条件的数据！！"));
     EXPECT_EQ(orders->model()->rowCount(), 0);
     EXPECT_EQ(lines->model()->rowCount(), 0);
+}
+
+TEST_P(OrderQueryWindowTest, RestoringKeepsTheQueryReopeningStartsAfreshAndAFailedQueryShowsNothing) {
+    const QDate today = QDate::currentDate();
+    Query::run(db(), QStringLiteral("insert into 员工列表 (姓名) values ('张三')"));
+    Query::run(db(), QStringLiteral("insert into 员工列表 (姓名) values ('王五')"));
+    Line l;
+    l.number = QStringLiteral("R1");
+    l.entered = at(today.addDays(-1), 11);
+    l.day = today.addDays(-1);
+    l.worker = QStringLiteral("王五");
+    addLine(db(), l);
+
+    Tdangri_yeji w(db());
+    int previews = 0;
+    w.setPreview([&previews](const ListReportData&) { ++previews; });
+    int chosen = 0;
+    w.setSheetPathChooser([&chosen](const QString&) {
+        ++chosen;
+        return QString();
+    });
+    auto nothingShown = [&] {
+        EXPECT_EQ(w.orderGrid()->model()->rowCount(), 0);
+        EXPECT_EQ(w.lineGrid()->model()->rowCount(), 0);
+        EXPECT_EQ(
+            w.lineGrid()->model()->footerText(w.lineGrid()->model()->columnOf(QStringLiteral("购物日期"))),
+            QString());
+        EXPECT_EQ(boxText(&w, QStringLiteral("满意程度结果")), QString());
+        // The prints and spreadsheets repeat only a 查询 the pages show.
+        for (const QString& b : {QStringLiteral("订单打印"), QStringLiteral("服务项目打印"),
+                                 QStringLiteral("导出到EXCEL"), QStringLiteral("按服务项目导出到EXCEL")}) {
+            click(&w, b);
+        }
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(chosen, 0);
+    };
+    w.show();
+    nothingShown();
+
+    auto* fromDate = w.findChild<QDateEdit*>(QStringLiteral("从日期"));
+    auto* byWorker = w.findChild<QCheckBox*>(QStringLiteral("配送工"));
+    auto* worker = w.findChild<QComboBox*>(QStringLiteral("配送工框"));
+    fromDate->setDate(today.addDays(-1));
+    byWorker->setChecked(true);
+    worker->setCurrentText(QStringLiteral("王五"));
+    click(&w, QStringLiteral("查询"));
+    ASSERT_EQ(w.orderGrid()->model()->rowCount(), 1);
+    w.pages()->setCurrentIndex(1);
+
+    // Minimised and restored: the filters, the page and the rows stay as the operator left them.
+    w.showMinimized();
+    w.showNormal();
+    EXPECT_EQ(fromDate->date(), today.addDays(-1));
+    EXPECT_EQ(worker->currentText(), QStringLiteral("王五"));
+    EXPECT_EQ(w.pages()->currentIndex(), 1);
+    EXPECT_EQ(w.orderGrid()->model()->rowCount(), 1);
+    click(&w, QStringLiteral("订单打印"));
+    EXPECT_EQ(previews, 1);
+
+    // Closed and opened again: today's period on the first page, and nothing of the last 查询.
+    previews = 0;
+    w.hide();
+    w.show();
+    EXPECT_EQ(fromDate->date(), today);
+    EXPECT_EQ(w.pages()->currentIndex(), 0);
+    nothingShown();
+
+    // A 查询 that fails after the line list was read leaves neither list nor anything to print.
+    fromDate->setDate(today.addDays(-1));
+    Query::run(db(), QStringLiteral("alter table 产品销售开票 drop column 信用卡收取"));
+    click(&w, QStringLiteral("查询"));
+    EXPECT_FALSE(messages.shown().isEmpty());
+    nothingShown();
 }
 
 INSTANTIATE_ENGINES(OrderQueryWindowTest);

@@ -147,31 +147,48 @@ TEST_P(GridModelTest, SumFormatWritesAtMostTwoDecimalsWithoutTrailingZeros) {
 
 TEST_P(GridModelTest, AWholeResultGridReadsEveryRowAtOnceUpToItsLimit) {
     const auto fill = [this](int rows) {
+        db().execute(QStringLiteral("delete from 单"));
         db().execute(
             QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
                            "insert into 单 (序号,单据编号,客户,金额,份数,发货完毕,交款完毕) "
-                           "select i, 'N'||i, 'C', 10000, 1, false, false from n")
+                           "select i, 'N'||i, 'C', 10000, 1.5, false, false from n")
                 .arg(rows));
     };
-    fill(1200);
+    // The shares' money footer as the order list shows it, and a plain one.
+    QList<GridColumn> cols = columns();
+    cols[Portions].footer = ColumnFooter::sum(QStringLiteral("#.##元"));
     GridModel model;
-    model.setColumns(columns());
+    model.setColumns(cols);
     model.setReadsWholeResult(true);
+    fill(1200);
     model.setQuery(query());
     EXPECT_EQ(model.rowCount(), 1200);
     EXPECT_FALSE(model.canFetchMore());
     EXPECT_EQ(model.footerText(Number), QStringLiteral("1200张"));
     EXPECT_EQ(model.footerText(Amount), QStringLiteral("1200.00"));
+    EXPECT_EQ(model.footerText(Portions), QStringLiteral("1800元"));
     ASSERT_TRUE(model.clickTitle(Amount));
     EXPECT_EQ(model.rowCount(), 1200);
 
-    // Past the limit the rest waits for the view and the footers still cover every row.
-    db().execute(QStringLiteral("delete from 单"));
+    // Exactly the limit is the whole result: nothing is left to fetch, so no second run for the footers.
+    fill(GridModel::WholeResultLimit);
+    model.setQuery(query());
+    EXPECT_EQ(model.rowCount(), GridModel::WholeResultLimit);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.footerText(Number), QStringLiteral("%1张").arg(GridModel::WholeResultLimit));
+
+    // Past the limit the rest waits for the view and the footers, from their own statement, still
+    // cover every row.
     fill(GridModel::WholeResultLimit + 10);
     model.setQuery(query());
     EXPECT_EQ(model.rowCount(), GridModel::WholeResultLimit);
     EXPECT_TRUE(model.canFetchMore());
-    EXPECT_EQ(model.footerText(Number), QStringLiteral("%1张").arg(GridModel::WholeResultLimit + 10));
+    const int all = GridModel::WholeResultLimit + 10;
+    EXPECT_EQ(model.footerText(Number), QStringLiteral("%1张").arg(all));
+    EXPECT_EQ(model.footerText(Amount), QStringLiteral("%1.00").arg(all));
+    EXPECT_EQ(model.footerText(Portions), QStringLiteral("%1元").arg(all * 3 / 2));
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), all);
 }
 
 TEST_P(GridModelTest, RowsComeInBatchesWhileTotalsAndSortsCoverTheWholeQuery) {
