@@ -38,6 +38,8 @@ struct SignInState {
 
     static inline const QString kStartTitle = QStringLiteral("岚泽家政来电服务管理系统");
 
+    // The store lets the operator type over the prices (and the points of an exchange).
+    bool pricesEditable() const { return priceEditable == QStringLiteral("可以"); }
     QString setting(const QString& section) const { return station.value(section); }
     // The station settings through their typed accessors; windows decide on these, not on setting().
     StationOptions options() const { return StationOptions(station); }

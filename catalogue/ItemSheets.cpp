@@ -1,6 +1,5 @@
 #include "catalogue/ItemSheets.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
@@ -94,13 +93,7 @@ ExportResult ItemExport::write(Query& list, const QString& path) {
         }
         sheet.addRow(cells);
     }
-    out.rows = sheet.rows();
-    const bool closed = sheet.close();
-    if (rows.lastError().isValid()) {
-        out.error = rows.lastError().text();
-    } else if (!closed) {
-        out.error = sheet.error();
-    }
+    sheet.finish(rows, out);
     return out;
 }
 

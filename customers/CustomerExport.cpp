@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -70,13 +69,7 @@ ExportResult CustomerExport::write(Query& list, const QString& path) {
         }
         sheet.addRow(cells);
     }
-    out.rows = sheet.rows();
-    const bool closed = sheet.close();
-    if (rows.lastError().isValid()) {
-        out.error = rows.lastError().text();
-    } else if (!closed) {
-        out.error = sheet.error();
-    }
+    sheet.finish(rows, out);
     return out;
 }
 
@@ -86,14 +79,6 @@ ExportResult CustomerExport::writeAll(Database& db, const QString& path) {
     all.orderById = true;
     Query q = CustomerRecords::search(db, all);
     return write(q, path);
-}
-
-bool CustomerExport::open(const QString& path) {
-    return SheetWriter::openOnDesktop(path);
-}
-
-QString CustomerExport::noProgramMessage(const QString& path) {
-    return SheetWriter::noProgramMessage(path);
 }
 
 }  // namespace lanze

@@ -27,11 +27,6 @@ class CustomerExport {
     static ExportResult write(Query& list, const QString& path);
     // Every customer ordered by id, as the list shows on opening.
     static ExportResult writeAll(Database& db, const QString& path);
-
-    // Hands the written file to the desktop's program for spreadsheets; false when none takes it.
-    static bool open(const QString& path);
-    // What the list says when no program on the desktop opens the written file.
-    static QString noProgramMessage(const QString& path);
 };
 
 }  // namespace lanze

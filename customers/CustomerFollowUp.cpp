@@ -7,7 +7,7 @@
 namespace lanze {
 
 Query ReturnVisits::candidates(Database& db, const CandidateFilter& filter) {
-    QString sql = QStringLiteral("select * from 客户资料 where 1=1");
+    QString sql = QStringLiteral("select id,手工编码,客户姓名,客户类型 from 客户资料 where 1=1");
     if (filter.level) {
         sql += QStringLiteral(" and 客户类型=:客户类型");
     }
@@ -123,8 +123,7 @@ CustomerTracking::Totals CustomerTracking::totals(Database& db, qint64 customerI
 }
 
 Query Birthdays::on(Database& db, const QDate& date) {
-    Query q(db, QStringLiteral(
-                    "select * from 客户资料 where 1=1 and 生日月=:生日月 and 生日日=:生日日 order by id"));
+    Query q(db, QStringLiteral("select * from 客户资料 where 生日月=:生日月 and 生日日=:生日日 order by id"));
     q.bindInteger(QStringLiteral("生日月"), date.month()).bindInteger(QStringLiteral("生日日"), date.day());
     return q;
 }

@@ -31,7 +31,6 @@ class ReturnVisits {
 
     struct Customer {
         qint64 id = 0;
-        QString manualCode;
         QString name;
     };
     // What every call of the batch records.

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/db/Query.h"
+#include "orders/OrderDraft.h"
 
 namespace lanze {
 
@@ -62,24 +63,51 @@ OrderLineInsert& OrderLineInsert::line(const QString& column, Binding bind) {
     return *this;
 }
 
-OrderLineInsert& OrderLineInsert::saleLineColumns() {
+OrderLineInsert& OrderLineInsert::itemColumns() {
     return line(QStringLiteral("产品名称"),
                 [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.name); })
-        .line(QStringLiteral("数量"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindNumber(p, double(l.quantity)); })
         .line(QStringLiteral("单价"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.price); })
         .line(QStringLiteral("原价"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.basePrice); })
         .line(QStringLiteral("应付货款"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.amount); })
-        .line(QStringLiteral("欠款"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.amount); })
         .line(QStringLiteral("口味"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.taste); })
         .line(QStringLiteral("提成"), [](Query& q, const QString& p, const CartLine& l) {
             q.bindMoney(p, Money::fromDouble(l.commission));
         });
+}
+
+OrderLineInsert& OrderLineInsert::saleLineColumns() {
+    return itemColumns()
+        .line(QStringLiteral("数量"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindNumber(p, double(l.quantity)); })
+        .line(QStringLiteral("欠款"),
+              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.amount); });
+}
+
+OrderLineInsert& OrderLineInsert::draftColumns(const OrderDraft& d) {
+    return text(QStringLiteral("配送工"), d.staff)
+        .text(QStringLiteral("区域"), d.customer.region)
+        .text(QStringLiteral("地址"), d.customer.address)
+        .text(QStringLiteral("客户单位"), d.customer.company)
+        .text(QStringLiteral("客户类型"), d.customer.type)
+        .text(QStringLiteral("发货备注"), d.dispatchRemark)
+        .text(QStringLiteral("QQ"), d.qq)
+        .money(QStringLiteral("抹零金额"), moneyOrZero(d.roundOffText))
+        .money(QStringLiteral("历史购物总额"), moneyOrZero(d.purchaseTotalText))
+        // The date alone, and the promised moment whole: its time of day is what the lists show.
+        .date(QStringLiteral("送餐日期"), d.deliveryTime.date())
+        .dateTime(QStringLiteral("送餐时间"), d.deliveryTime);
+}
+
+Money OrderLineInsert::moneyOrZero(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("-")) {
+        return Money();
+    }
+    return Money::parse(t).value_or(Money());
 }
 
 void OrderLineInsert::write(Database& db, const std::vector<CartLine>& lines) const {

@@ -14,6 +14,7 @@ namespace lanze {
 
 class Database;
 class Query;
+struct OrderDraft;
 
 // Writes an order's lines as multi-row inserts, a batch of lines per statement. Each column is stated
 // once with how a line binds it: header columns bind the same value on every line, line columns take
@@ -51,9 +52,21 @@ class OrderLineInsert {
     // A column bound from each line.
     OrderLineInsert& line(const QString& column, Binding bind);
 
-    // The item columns of a sold line, as every order writer stores them: 产品名称, 数量, 单价, 原价,
-    // 应付货款, 欠款 (the line's amount, still owed), 口味 and 提成 (as an amount).
+    // The item columns every stored line carries: 产品名称, 单价, 原价, 应付货款, 口味 and 提成 (as an
+    // amount).
+    OrderLineInsert& itemColumns();
+
+    // The item columns of a sold line, as every order writer stores them: itemColumns() with 数量 and
+    // 欠款 (the line's amount, still owed).
     OrderLineInsert& saleLineColumns();
+
+    // The header columns a sold line takes from the entry as it stands: 配送工, 区域, 地址, 客户单位,
+    // 客户类型, 发货备注, QQ, 抹零金额, 历史购物总额, 送餐日期 and 送餐时间 (both null with no delivery
+    // time).
+    OrderLineInsert& draftColumns(const OrderDraft& draft);
+
+    // An amount box's figure: empty, "-" or no amount reads as nothing.
+    static Money moneyOrZero(const QString& text);
 
     // One insert per batch of lines, in the lines' order. Nothing is written for no lines.
     void write(Database& db, const std::vector<CartLine>& lines) const;

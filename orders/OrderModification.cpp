@@ -72,16 +72,8 @@ QString numberText(double n) {
     return QString::number(n, 'g', 12);
 }
 
-Money moneyOrZero(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QStringLiteral("-")) {
-        return Money();
-    }
-    return Money::parse(t).value_or(Money());
-}
-
 bool sameFigure(const QString& a, const QString& b) {
-    return moneyOrZero(a) == moneyOrZero(b) &&
+    return OrderLineInsert::moneyOrZero(a) == OrderLineInsert::moneyOrZero(b) &&
            Money::parse(a.trimmed()).has_value() == Money::parse(b.trimmed()).has_value();
 }
 
@@ -196,24 +188,11 @@ std::optional<OrderUnderChange> OrderModification::load(const QString& number, c
     OrderLineInsert(kTable)
         .text(QStringLiteral("单据编号"), number)
         .text(QStringLiteral("工作站"), station_)
+        .itemColumns()
         .line(QStringLiteral("行号"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindInteger(p, l.id); })
-        .line(QStringLiteral("产品名称"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.name); })
         .line(QStringLiteral("数量"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindInteger(p, l.quantity); })
-        .line(QStringLiteral("单价"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.price); })
-        .line(QStringLiteral("原价"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.basePrice); })
-        .line(QStringLiteral("应付货款"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindMoney(p, l.amount); })
-        .line(QStringLiteral("提成"),
-              [](Query& q, const QString& p, const CartLine& l) {
-                  q.bindMoney(p, Money::fromDouble(l.commission));
-              })
-        .line(QStringLiteral("口味"),
-              [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.taste); })
         .line(QStringLiteral("新老"),
               [](Query& q, const QString& p, const CartLine& l) { q.bindText(p, l.origin); })
         .write(db_, lines);
@@ -386,29 +365,21 @@ ModificationOutcome OrderModification::save(const OrderDraft& draft, Mode mode,
         const QString name = draft.customer.name.isEmpty() ? QStringLiteral("  ") : draft.customer.name;
         OrderLineInsert insert;
         insert.saleLineColumns()
+            .draftColumns(draft)
             .text(QStringLiteral("单据编号"), o.number)
             .date(QStringLiteral("购物日期"), o.businessDay)
-            .text(QStringLiteral("配送工"), draft.staff)
             .text(QStringLiteral("客户编号"), o.customer.id)
-            .text(QStringLiteral("区域"), draft.customer.region)
-            .text(QStringLiteral("地址"), draft.customer.address)
             .text(QStringLiteral("电话"), draft.customer.phone)
             .text(QStringLiteral("时间"), o.time)
             .text(QStringLiteral("收款方式"), draft.paymentMethod)
             .text(QStringLiteral("客户姓名"), name)
-            .text(QStringLiteral("发货备注"), draft.dispatchRemark)
             .number(QStringLiteral("打折"), Money::parse(discount).value_or(Money::fromYuan(10)).toDouble())
             .money(QStringLiteral("折后金额"), totals.charged)
-            .money(QStringLiteral("抹零金额"), moneyOrZero(draft.roundOffText))
-            .text(QStringLiteral("QQ"), draft.qq)
             .text(QStringLiteral("订单状态"), OrderSave::statusOf(o.dispatched, false))
             .yesNo(QStringLiteral("发货完毕"), o.dispatched)
             .text(QStringLiteral("上下午"), o.mealPeriod)
-            .text(QStringLiteral("客户单位"), draft.customer.company)
             .money(QStringLiteral("账户余额"), balance)
             .yesNo(QStringLiteral("交款完毕"), false)
-            .text(QStringLiteral("客户类型"), draft.customer.type)
-            .money(QStringLiteral("历史购物总额"), moneyOrZero(draft.purchaseTotalText))
             .text(QStringLiteral("订单类型"), o.orderType)
             .numberOrNull(QStringLiteral("积分"), pointsOk ? std::optional(points) : std::nullopt)
             .textOrNull(QStringLiteral("发货时间"), o.dispatchTime)
@@ -419,12 +390,6 @@ ModificationOutcome OrderModification::save(const OrderDraft& draft, Mode mode,
                   [dispatched = o.dispatched](Query& q, const QString& parameter, const CartLine& l) {
                       dispatched ? q.bindNumber(parameter, double(l.quantity)) : q.bindNull(parameter);
                   });
-        if (draft.deliveryTime.isValid()) {
-            insert.date(QStringLiteral("送餐日期"), draft.deliveryTime.date())
-                .dateTime(QStringLiteral("送餐时间"), draft.deliveryTime);
-        } else {
-            insert.null(QStringLiteral("送餐日期")).null(QStringLiteral("送餐时间"));
-        }
         insert.write(db_, lines);
 
         // The stored lines' stock comes back and the new lines take theirs: only the difference moves.

@@ -54,14 +54,6 @@ OrderSaveOutcome refused(const QString& message, const QString& followUp = QStri
     return o;
 }
 
-Money moneyOrZero(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QStringLiteral("-")) {
-        return Money();
-    }
-    return Money::parse(t).value_or(Money());
-}
-
 // The forms that settle at entry through a settlement panel and write the order as eaten in.
 bool settlesAtEntry(OrderForm form) {
     return form == OrderForm::DineIn || form == OrderForm::Counter;
@@ -145,7 +137,7 @@ std::optional<OrderSaveOutcome> prepare(Database& db, const OrderDraft& draft, c
     p.customerId = draft.customer.id.trimmed().toLongLong(&isNumber);
     p.storesCustomer = !entry || draft.member;
     p.existing = p.storesCustomer && isNumber && draft.customer.id != CallerPanel::kNewCustomer;
-    p.balanceBox = moneyOrZero(draft.balanceText);
+    p.balanceBox = OrderLineInsert::moneyOrZero(draft.balanceText);
     if (p.draft.customer.name.isEmpty()) {
         p.draft.customer.name = QStringLiteral("  ");
     }
@@ -414,30 +406,22 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
     const QString table = d.form == OrderForm::DineIn ? d.tableNumber.trimmed() : QString();
     OrderLineInsert insert;
     insert.saleLineColumns()
+        .draftColumns(d)
         .text(QStringLiteral("单据编号"), h.number)
         .date(QStringLiteral("购物日期"), h.businessDay)
-        .text(QStringLiteral("配送工"), d.staff)
         .text(QStringLiteral("客户编号"), h.customerId)
-        .text(QStringLiteral("区域"), d.customer.region)
-        .text(QStringLiteral("地址"), d.customer.address)
         .text(QStringLiteral("电话"), h.phone)
         .text(QStringLiteral("时间"), saveTime)
         .text(QStringLiteral("收款方式"), method)
         .text(QStringLiteral("客户姓名"), d.customer.name)
-        .text(QStringLiteral("发货备注"), d.dispatchRemark)
         .number(QStringLiteral("打折"), discount.toDouble())
         .money(QStringLiteral("折后金额"), charged)
-        .money(QStringLiteral("抹零金额"), moneyOrZero(d.roundOffText))
-        .text(QStringLiteral("QQ"), d.qq)
         .text(QStringLiteral("订单状态"), OrderSave::statusOf(p.dispatched, p.paid))
         .yesNo(QStringLiteral("发货完毕"), p.dispatched)
         .yesNo(QStringLiteral("交款完毕"), p.paid)
         .number(QStringLiteral("积分"), pointsOk ? pointsBefore : 0)
         .text(QStringLiteral("上下午"), d.mealPeriod)
-        .text(QStringLiteral("客户单位"), d.customer.company)
         .dateTime(QStringLiteral("开单日期时间"), h.now)
-        .text(QStringLiteral("客户类型"), d.customer.type)
-        .money(QStringLiteral("历史购物总额"), moneyOrZero(d.purchaseTotalText))
         .text(QStringLiteral("订单类型"), orderType)
         .textOrNull(QStringLiteral("录音文件"), recording)
         .moneyOrNull(QStringLiteral("现金收入"), cashIn)
@@ -454,13 +438,6 @@ void writeLines(Database& db, const Prepared& p, const Header& h) {
               [paid = p.paid](Query& q, const QString& parameter, const CartLine& l) {
                   paid ? q.bindMoney(parameter, l.amount) : q.bindNull(parameter);
               });
-    if (d.deliveryTime.isValid()) {
-        // The date alone, and the promised moment whole: its time of day is what the lists show.
-        insert.date(QStringLiteral("送餐日期"), d.deliveryTime.date())
-            .dateTime(QStringLiteral("送餐时间"), d.deliveryTime);
-    } else {
-        insert.null(QStringLiteral("送餐日期")).null(QStringLiteral("送餐时间"));
-    }
     insert.write(db, p.lines);
 }
 

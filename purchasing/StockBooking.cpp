@@ -15,6 +15,11 @@ QString tableName(StockTable t) {
     return t == StockTable::Goods ? QStringLiteral("采购商品管理") : QStringLiteral("菜单表");
 }
 
+// The goods have no key of their own: the engine's row address names a row.
+QString keyColumn(const Database& db, StockTable t) {
+    return t == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+}
+
 // The menu items keep their quantity in the currency column kind (four decimals); the goods as a number.
 double readQuantity(const Query& q, StockTable t) {
     if (q.isNull(QStringLiteral("当前库存"))) {
@@ -93,19 +98,13 @@ void StockBooking::bookOut(Database& db, StockTable table, const QString& name, 
     book(db, table, name, quantity, amount, lineCost, false);
 }
 
-bool StockBooking::sell(Database& db, StockTable table, const QString& name, double quantity,
-                        bool appendMissing) {
-    return book(db, table, name, quantity, Money(), Money(), false, Cost::OfRow,
-                appendMissing && quantity > 0);
-}
-
 void StockBooking::sell(Database& db, StockTable table, const std::map<QString, double>& quantities,
                         bool appendMissing) {
     if (quantities.empty()) {
         return;
     }
     const QString t = tableName(table);
-    const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+    const QString key = keyColumn(db, table);
     QStringList names;
     for (const auto& entry : quantities) {
         names << entry.first;
@@ -157,7 +156,7 @@ void StockBooking::sell(Database& db, StockTable table, const std::map<QString, 
 }
 
 Query StockBooking::lockingRead(Database& db, StockTable table, const QStringList& names) {
-    const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+    const QString key = keyColumn(db, table);
     QStringList placeholders;
     for (int i = 0; i < names.size(); ++i) {
         placeholders << QStringLiteral(":n%1").arg(i);
@@ -184,20 +183,17 @@ void StockBooking::lockInOrder(Database& db, StockTable table, const QStringList
     }
 }
 
-bool StockBooking::book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
-                        Money lineCost, bool in, Cost cost, bool appendMissing) {
+void StockBooking::book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                        Money lineCost, bool in) {
     const QString t = tableName(table);
     // The goods have no key of their own: the engine's row address names the row read, and the lock
     // taken by reading it keeps that address valid until the update.
-    const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+    const QString key = keyColumn(db, table);
     Query found(db, QStringLiteral("select %1 as 行号, 当前库存, 单位成本, 库存总额 from %2 where 名称=:名称 "
                                    "order by %1 limit 1%3")
                         .arg(key, t, db.dialect().lockRowSuffix()));
     found.bindText(QStringLiteral("名称"), name);
     if (!found.first()) {
-        if (!appendMissing) {
-            return false;
-        }
         Query add(db, QStringLiteral("insert into %1 (名称,单位成本,当前库存,库存总额) values "
                                      "(:名称,:单位成本,:当前库存,:库存总额)")
                           .arg(t));
@@ -205,29 +201,23 @@ bool StockBooking::book(Database& db, StockTable table, const QString& name, dou
         bindQuantity(add, table, in ? quantity : -quantity);
         add.bindMoney(QStringLiteral("库存总额"), in ? amount : -amount);
         add.exec();
-        return true;
+        return;
     }
     StockLevel before;
     before.quantity = readQuantity(found, table);
     before.unitCost = found.money(QStringLiteral("单位成本"));
     before.value = found.money(QStringLiteral("库存总额"));
-    StockLevel after;
-    if (cost == Cost::OfRow) {
-        after = soldAtRowCost(before, quantity);
-    } else {
-        after =
-            in ? movedIn(before, quantity, amount, lineCost) : movedOut(before, quantity, amount, lineCost);
-    }
+    const StockLevel after =
+        in ? movedIn(before, quantity, amount, lineCost) : movedOut(before, quantity, amount, lineCost);
     Query change(db,
                  QStringLiteral("update %1 set 当前库存=:当前库存, 单位成本=:单位成本, 库存总额=:库存总额 "
                                 "where %2=:行号")
                      .arg(t, key));
     writeLevel(change, table, found.value(QStringLiteral("行号")), after);
-    return true;
 }
 
 StockLevel StockBooking::level(Database& db, StockTable table, const QString& name) {
-    const QString key = table == StockTable::Goods ? db.dialect().rowIdColumn() : QStringLiteral("id");
+    const QString key = keyColumn(db, table);
     Query q(db,
             QStringLiteral("select 当前库存, 单位成本, 库存总额 from %1 where 名称=:名称 order by %2 limit 1")
                 .arg(tableName(table), key));

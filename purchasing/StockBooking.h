@@ -44,18 +44,15 @@ class StockBooking {
     static void bookOut(Database& db, StockTable table, const QString& name, double quantity, Money amount,
                         Money lineCost);
 
-    // Takes a sale out at the row's own unit cost (an order's item, or an ingredient of it): the quantity
-    // falls by what was sold and the value by the unit cost times it; the unit cost stays as it is (no
-    // averaging, so a row whose value was never set keeps its cost). A name without a
-    // row is left alone (false) unless appendMissing: then a row holding minus the quantity at value 0 is
-    // appended, so that what was used shows as owed stock until a receipt makes it good. Stock given back
-    // (a negative quantity) never appends a row: nothing was owed on a name the shop no longer keeps.
-    static bool sell(Database& db, StockTable table, const QString& name, double quantity,
-                     bool appendMissing);
-
-    // The same sale for several names at once (name → quantity), as one order takes them: every row is
-    // read and locked by one statement, in the order of the names, so two sales locking some of the same
-    // rows never wait for each other in a circle, and a busy server answers one read instead of one a row.
+    // Takes a sale out at each row's own unit cost (name → quantity: an order's items, or the ingredients
+    // of them): the quantity falls by what was sold and the value by the unit cost times it; the unit
+    // cost stays as it is (no averaging, so a row whose value was never set keeps its cost). A name
+    // without a row is left alone unless appendMissing: then a row holding minus the quantity at value 0
+    // is appended, so that what was used shows as owed stock until a receipt makes it good. Stock given
+    // back (a negative quantity) never appends a row: nothing was owed on a name the shop no longer keeps.
+    // Every row is read and locked by one statement, in the order of the names, so two sales locking
+    // some of the same rows never wait for each other in a circle, and a busy server answers one read
+    // instead of one a row.
     static void sell(Database& db, StockTable table, const std::map<QString, double>& quantities,
                      bool appendMissing);
 
@@ -69,11 +66,10 @@ class StockBooking {
     static StockLevel level(Database& db, StockTable table, const QString& name);
 
   private:
-    enum class Cost { OfLine, OfRow };
     // The locking read of the rows of names (bound as :n0, :n1, ...), sorted by name, then row.
     static Query lockingRead(Database& db, StockTable table, const QStringList& names);
-    static bool book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
-                     Money lineCost, bool in, Cost cost = Cost::OfLine, bool appendMissing = true);
+    static void book(Database& db, StockTable table, const QString& name, double quantity, Money amount,
+                     Money lineCost, bool in);
 };
 
 }  // namespace lanze

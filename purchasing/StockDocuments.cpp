@@ -17,6 +17,20 @@ QStringList namesOf(const QList<StockLine>& lines) {
     }
     return names;
 }
+
+// Books a document's lines in or out, in document order, after locking their rows in the order every
+// stock change takes them: a document and an order saved at the same moment never wait for each other
+// in a circle.
+void bookLines(Database& db, StockTable table, const QList<StockLine>& lines, bool in) {
+    StockBooking::lockInOrder(db, table, namesOf(lines));
+    for (const StockLine& l : lines) {
+        if (in) {
+            StockBooking::bookIn(db, table, l.name, l.quantity, l.amount, l.unitCost);
+        } else {
+            StockBooking::bookOut(db, table, l.name, l.quantity, l.amount, l.unitCost);
+        }
+    }
+}
 }  // namespace
 
 std::optional<Money> StockDocuments::parseCost(const QString& text) {
@@ -94,10 +108,7 @@ void StockDocuments::writeDocument(Database& db, const StockDocument& d, const Q
 
 void StockDocuments::writeReceipt(Database& db, const StockDocument& receipt) {
     writeDocument(db, receipt, DocumentNumbers::kInType, kInLines, false);
-    StockBooking::lockInOrder(db, StockTable::Goods, namesOf(receipt.lines));
-    for (const StockLine& l : receipt.lines) {
-        StockBooking::bookIn(db, StockTable::Goods, l.name, l.quantity, l.amount, l.unitCost);
-    }
+    bookLines(db, StockTable::Goods, receipt.lines, true);
 }
 
 bool StockDocuments::saveReceipt(Database& db, const StockDocument& receipt) {
@@ -135,10 +146,7 @@ bool StockDocuments::saveFinishedIn(Database& db, const StockDocument& document)
         return false;
     }
     writeDocument(db, document, DocumentNumbers::kInType, kInLines, false);
-    StockBooking::lockInOrder(db, StockTable::MenuItems, namesOf(document.lines));
-    for (const StockLine& l : document.lines) {
-        StockBooking::bookIn(db, StockTable::MenuItems, l.name, l.quantity, l.amount, l.unitCost);
-    }
+    bookLines(db, StockTable::MenuItems, document.lines, true);
     t.commit();
     return true;
 }
@@ -149,10 +157,7 @@ bool StockDocuments::saveFinishedOut(Database& db, const StockDocument& document
         return false;
     }
     writeDocument(db, document, DocumentNumbers::kOutType, kOutLines, true);
-    StockBooking::lockInOrder(db, StockTable::MenuItems, namesOf(document.lines));
-    for (const StockLine& l : document.lines) {
-        StockBooking::bookOut(db, StockTable::MenuItems, l.name, l.quantity, l.amount, l.unitCost);
-    }
+    bookLines(db, StockTable::MenuItems, document.lines, false);
     t.commit();
     return true;
 }

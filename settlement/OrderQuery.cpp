@@ -1,6 +1,5 @@
 #include "settlement/OrderQuery.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/grid/CellFormat.h"
+#include "core/grid/GridModel.h"
 
 namespace lanze {
 
@@ -16,9 +16,8 @@ namespace {
 
 const QString kLineTable = QStringLiteral("产品销售开票");
 
-// The clauses of the ticked filters, in the filter bar's order. The satisfaction filter takes its own
-// parameter name where the statement binds 用户反馈 a second time (the shares).
-QString filterClauses(const Dialect& dialect, const OrderQueryFilter& f, const QString& satisfactionParam) {
+// The clauses of the ticked filters, in the filter bar's order.
+QString filterClauses(const Dialect& dialect, const OrderQueryFilter& f) {
     QString sql;
     if (f.hasPeriod()) {
         sql += QStringLiteral(" and 开单日期时间 between :rq1 and :rq2");
@@ -30,7 +29,7 @@ QString filterClauses(const Dialect& dialect, const OrderQueryFilter& f, const Q
         sql += QStringLiteral(" and 区域=:区域");
     }
     if (f.satisfaction) {
-        sql += QStringLiteral(" and 用户反馈=:") + satisfactionParam;
+        sql += QStringLiteral(" and 用户反馈=:用户反馈");
     }
     if (f.qq) {
         sql += QStringLiteral(" and QQ=:QQ");
@@ -41,7 +40,7 @@ QString filterClauses(const Dialect& dialect, const OrderQueryFilter& f, const Q
     return sql;
 }
 
-void bindFilter(Query& q, const OrderQueryFilter& f, const QString& satisfactionParam) {
+void bindFilter(Query& q, const OrderQueryFilter& f) {
     if (f.hasPeriod()) {
         q.bindDateTime(QStringLiteral("rq1"), *f.from).bindDateTime(QStringLiteral("rq2"), *f.to);
     }
@@ -52,7 +51,7 @@ void bindFilter(Query& q, const OrderQueryFilter& f, const QString& satisfaction
         q.bindText(QStringLiteral("区域"), *f.region);
     }
     if (f.satisfaction) {
-        q.bindText(satisfactionParam, *f.satisfaction);
+        q.bindText(QStringLiteral("用户反馈"), *f.satisfaction);
     }
     if (f.qq) {
         q.bindText(QStringLiteral("QQ"), *f.qq);
@@ -63,9 +62,8 @@ void bindFilter(Query& q, const OrderQueryFilter& f, const QString& satisfaction
 }
 
 Query filtered(Database& db, const QString& head, const OrderQueryFilter& f, const QString& tail) {
-    const QString satisfaction = QStringLiteral("用户反馈");
-    Query q(db, head + filterClauses(db.dialect(), f, satisfaction) + tail);
-    bindFilter(q, f, satisfaction);
+    Query q(db, head + filterClauses(db.dialect(), f) + tail);
+    bindFilter(q, f);
     return q;
 }
 
@@ -146,13 +144,7 @@ QString SatisfactionShares::line() const {
 }
 
 const QStringList& OrderQuery::lineFields() {
-    static const QStringList fields = [] {
-        QStringList out;
-        for (const ColumnDef& c : Schema::table(kLineTable)->columns) {
-            out << c.name;
-        }
-        return out;
-    }();
+    static const QStringList fields = Schema::table(kLineTable)->columnNames();
     return fields;
 }
 
@@ -203,17 +195,16 @@ SatisfactionShares OrderQuery::shares(Database& db, const OrderQueryFilter& filt
         return s;
     }
     // For each value, the orders with a line of that feedback among the lines the filters select; the
-    // satisfaction filter, when ticked, binds its own parameter beside the counted value.
+    // counted values are :用户反馈2..4, beside the satisfaction filter's own :用户反馈.
     QStringList counts;
     for (int i = 0; i < kFeedback.size(); ++i) {
         counts << QStringLiteral("count(distinct case when 用户反馈=:用户反馈%1 then 单据编号 end) as cc%1")
                       .arg(i + 2);
     }
-    const QString satisfactionFilter = QStringLiteral("用户反馈1");
-    Query q(db, QStringLiteral("select ") + counts.join(QLatin1Char(',')) +
-                    QStringLiteral(" from 产品销售开票 where 1=1") +
-                    filterClauses(db.dialect(), filter, satisfactionFilter));
-    bindFilter(q, filter, satisfactionFilter);
+    Query q = filtered(db,
+                       QStringLiteral("select ") + counts.join(QLatin1Char(',')) +
+                           QStringLiteral(" from 产品销售开票 where 1=1"),
+                       filter, QString());
     for (int i = 0; i < kFeedback.size(); ++i) {
         q.bindText(QStringLiteral("用户反馈%1").arg(i + 2), kFeedback.at(i));
     }
@@ -285,6 +276,17 @@ QList<GridColumn> OrderQuery::lineColumns() {
             GridColumn(QStringLiteral("收款时间"), QStringLiteral("收款时间"), CellKind::Text, 130)};
 }
 
+SatisfactionShares OrderQuery::show(Database& db, const OrderQueryFilter& filter, GridModel& lines,
+                                    GridModel& orders) {
+    lines.setQuery(OrderQuery::lines(db, filter));
+    // The grouping finishes before the first order shows: the footers come from the rows read.
+    orders.setReadsWholeResult(true);
+    orders.setQuery(OrderQuery::orders(db, filter));
+    const qint64 n = orders.totals().rowCount();
+    lines.setFooterText(lines.columnOf(kLineOrderCountField), QString::number(n));
+    return shares(db, filter, n);
+}
+
 QString OrderQuery::periodText(const OrderQueryFilter& filter) {
     if (!filter.hasPeriod()) {
         return QString();
@@ -353,11 +355,8 @@ ExportResult OrderQuery::exportLines(Database& db, const OrderQueryFilter& filte
     const std::vector<ColumnDef>& table = Schema::table(kLineTable)->columns;
     // Records leave out the first field, dishes the last; the statement selects every field in order.
     const int first = sheet == Sheet::Records ? 1 : 0;
-    const int count = int(table.size()) - 1;
-    QStringList titles;
-    for (int c = first; c < first + count; ++c) {
-        titles << table[std::size_t(c)].name;
-    }
+    const QStringList titles = sheetFields(sheet);
+    const int count = int(titles.size());
 
     Query statement = lines(db, filter, lineFields());
     statement.setForwardOnly(true);
@@ -386,16 +385,11 @@ ExportResult OrderQuery::exportLines(Database& db, const OrderQueryFilter& filte
         }
         writer.addRow(cells);
     }
-    out.rows = writer.rows();
-    const bool closed = writer.close();
-    if (rows.lastError().isValid()) {
-        out.error = rows.lastError().text();
-    } else if (tooMany) {
-        // A sheet cut short would pass for the whole list.
-        out.error = QStringLiteral("记录超过一张工作表能容纳的 %1 行，请缩小查询范围后再导出").arg(rowLimit);
-    } else if (!closed) {
-        out.error = writer.error();
-    }
+    // A sheet cut short would pass for the whole list.
+    writer.finish(
+        rows, out,
+        tooMany ? QStringLiteral("记录超过一张工作表能容纳的 %1 行，请缩小查询范围后再导出").arg(rowLimit)
+                : QString());
     return out;
 }
 

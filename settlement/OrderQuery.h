@@ -14,6 +14,7 @@
 namespace lanze {
 
 class Database;
+class GridModel;
 class Query;
 
 // The filters of 订单查询, each one in force only when its tick box is: an unset member adds no clause.
@@ -75,6 +76,10 @@ class OrderQuery {
     static QList<GridColumn> orderColumns();
     static QList<GridColumn> lineColumns();
     static inline const QString kLineOrderCountField = QStringLiteral("购物日期");
+    // 查询 as the window runs it: the line list into lines, the order list read whole into orders, N
+    // written into the lines' footer; the shares over that N come back.
+    static SatisfactionShares show(Database& db, const OrderQueryFilter& filter, GridModel& lines,
+                                   GridModel& orders);
 
     // The second title line of both prints: the period when the time filter is on, else empty.
     static QString periodText(const OrderQueryFilter& filter);

@@ -5,6 +5,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+#include "orders/OrderSave.h"
 #include "settlement/CustomerCredit.h"
 #include "settlement/SettlementTime.h"
 
@@ -110,7 +111,7 @@ PaymentOutcome collectLocked(Database& db, const PaymentRequest& r, const Paymen
         // A write-off above the amount would credit the customer a negative purchase.
         return outcome(PaymentOutcome::Refused, Payment::kNegativeDue);
     }
-    if (settledAtSave && s.payKind == QStringLiteral("帐户支付")) {
+    if (settledAtSave && s.payKind == OrderSave::kAccountPayment) {
         // Settled where it is saved, the order would be marked paid from an account it took nothing
         // from (nor checked): the collection window takes the balance instead.
         return outcome(PaymentOutcome::Refused, Payment::kAccountNotSettledAtSave);

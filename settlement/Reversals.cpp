@@ -12,6 +12,7 @@
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "orders/OrderModification.h"
+#include "orders/OrderSave.h"
 #include "orders/OrderStock.h"
 #include "settlement/CustomerCredit.h"
 #include "settlement/Dispatch.h"
@@ -21,9 +22,6 @@
 namespace lanze {
 
 namespace {
-
-const QString kCreditBill = QStringLiteral("签单");
-const QString kAccountPayment = QStringLiteral("帐户支付");
 
 // The order's state flags as stored now.
 struct OrderState {
@@ -62,18 +60,16 @@ QString stillAsShown(Database& db, const OrderToReverse& shown, const std::funct
 }
 
 // What a reversal window reads of its order, inside the caller's transaction so that the fingerprint
-// and the lines are of one moment: the lines the columns select (those with the flag column set, when
-// one is named), each filled by line, the first one also giving the order's customer through first.
-// Nothing when no line matches.
-std::optional<OrderToReverse> readOrder(Database& db, const QString& order, const QString& columns,
-                                        const QString& flag,
-                                        const std::function<void(const Query&, OrderToReverse&)>& first,
-                                        const std::function<void(const Query&, ReversalLine&)>& line) {
+// and the lines are of one moment: every line, or those with the flag column set when one is named, the
+// first one also giving the order's customer. Nothing when no line matches.
+std::optional<OrderToReverse> readOrder(Database& db, const QString& order, const QString& flag) {
     OrderToReverse o;
     o.order = order;
     o.fingerprint = OrderModification::fingerprintOf(db, order);
-    Query q(db, QStringLiteral("select %1 from 产品销售开票 where 单据编号=:bh%2 order by id")
-                    .arg(columns, flag.isEmpty() ? QString() : QStringLiteral(" and %1=:%1").arg(flag)));
+    Query q(db, QStringLiteral(
+                    "select id,产品名称,应付货款,实付货款,客户编号,交款完毕,配送工,已发数量,数量,客户姓名,"
+                    "区域 from 产品销售开票 where 单据编号=:bh%1 order by id")
+                    .arg(flag.isEmpty() ? QString() : QStringLiteral(" and %1=:%1").arg(flag)));
     q.bindText(QStringLiteral("bh"), order);
     if (!flag.isEmpty()) {
         q.bindYesNo(flag, true);
@@ -81,24 +77,22 @@ std::optional<OrderToReverse> readOrder(Database& db, const QString& order, cons
     q.exec();
     while (q.next()) {
         if (o.lines.empty()) {
-            first(q, o);
+            o.customerId = q.text(QStringLiteral("客户编号"));
+            o.customerName = q.text(QStringLiteral("客户姓名"));
+            o.region = q.text(QStringLiteral("区域"));
         }
         ReversalLine l;
         l.id = q.integer(QStringLiteral("id"));
         l.item = q.text(QStringLiteral("产品名称"));
-        line(q, l);
+        l.quantity = q.number(QStringLiteral("数量"));
+        l.dispatched = q.number(QStringLiteral("已发数量"));
+        l.due = q.money(QStringLiteral("应付货款"));
+        l.paid = q.money(QStringLiteral("实付货款"));
+        l.worker = q.text(QStringLiteral("配送工"));
+        l.paidLine = q.yesNo(QStringLiteral("交款完毕"));
         o.lines.push_back(l);
     }
     return o.lines.empty() ? std::nullopt : std::optional<OrderToReverse>(std::move(o));
-}
-
-// The order-line columns, which the deletion log repeats under the same names.
-QString lineColumns() {
-    QStringList names;
-    for (const ColumnDef& c : Schema::table(QStringLiteral("产品销售开票"))->columns) {
-        names << c.name;
-    }
-    return names.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -115,11 +109,14 @@ QString Reversals::refusalToCancelDispatch(Database& db, const QString& order) {
 }
 
 QString Reversals::refusalToRefund(Database& db, const QString& order) {
-    const OrderState s = stateOf(db, order);
-    if (order.isEmpty() || !s.paid) {
-        return s.lines == 0 && !order.isEmpty() ? kGone : MainCommands::kNotPaid;
+    if (order.isEmpty()) {
+        return MainCommands::kNotPaid;
     }
-    return QString();
+    const OrderState s = stateOf(db, order);
+    if (s.lines == 0) {
+        return kGone;
+    }
+    return s.paid ? QString() : MainCommands::kNotPaid;
 }
 
 QString Reversals::refusalToCancel(Database& db, const QString& order, ReversalSource from) {
@@ -138,14 +135,7 @@ QString Reversals::refusalToCancel(Database& db, const QString& order, ReversalS
 
 std::optional<OrderToReverse> Reversals::forCancelDispatch(Database& db, const QString& order) {
     Transaction t(db);
-    auto o = readOrder(
-        db, order, QStringLiteral("id,产品名称,数量,已发数量,客户编号,配送工"), QStringLiteral("发货完毕"),
-        [](const Query& q, OrderToReverse& first) { first.customerId = q.text(QStringLiteral("客户编号")); },
-        [](const Query& q, ReversalLine& l) {
-            l.quantity = q.number(QStringLiteral("数量"));
-            l.dispatched = q.number(QStringLiteral("已发数量"));
-            l.worker = q.text(QStringLiteral("配送工"));
-        });
+    auto o = readOrder(db, order, QStringLiteral("发货完毕"));
     if (o) {
         const QStringList nameRegion = Dispatch::customerNameAndRegion(db, o->customerId);
         o->customerName = nameRegion.value(0);
@@ -156,18 +146,7 @@ std::optional<OrderToReverse> Reversals::forCancelDispatch(Database& db, const Q
 
 std::optional<OrderToReverse> Reversals::forRefund(Database& db, const QString& order) {
     Transaction t(db);
-    auto o = readOrder(
-        db, order, QStringLiteral("id,产品名称,应付货款,实付货款,客户编号,交款完毕,客户姓名"),
-        QStringLiteral("交款完毕"),
-        [](const Query& q, OrderToReverse& first) {
-            first.customerId = q.text(QStringLiteral("客户编号"));
-            first.customerName = q.text(QStringLiteral("客户姓名"));
-        },
-        [](const Query& q, ReversalLine& l) {
-            l.due = q.money(QStringLiteral("应付货款"));
-            l.paid = q.money(QStringLiteral("实付货款"));
-            l.paidLine = true;
-        });
+    auto o = readOrder(db, order, QStringLiteral("交款完毕"));
     if (o) {
         Query first(db,
                     QStringLiteral("select 实付货款 from 产品销售开票 where 单据编号=:单据编号 order by id"));
@@ -181,23 +160,7 @@ std::optional<OrderToReverse> Reversals::forRefund(Database& db, const QString& 
 
 std::optional<OrderToReverse> Reversals::forCancel(Database& db, const QString& order) {
     Transaction t(db);
-    return readOrder(
-        db, order,
-        QStringLiteral("id,产品名称,应付货款,实付货款,客户编号,交款完毕,配送工,已发数量,数量,客户姓名,区域"),
-        QString(),
-        [](const Query& q, OrderToReverse& first) {
-            first.customerId = q.text(QStringLiteral("客户编号"));
-            first.customerName = q.text(QStringLiteral("客户姓名"));
-            first.region = q.text(QStringLiteral("区域"));
-        },
-        [](const Query& q, ReversalLine& l) {
-            l.quantity = q.number(QStringLiteral("数量"));
-            l.dispatched = q.number(QStringLiteral("已发数量"));
-            l.due = q.money(QStringLiteral("应付货款"));
-            l.paid = q.money(QStringLiteral("实付货款"));
-            l.worker = q.text(QStringLiteral("配送工"));
-            l.paidLine = q.yesNo(QStringLiteral("交款完毕"));
-        });
+    return readOrder(db, order, QString());
 }
 
 ReversalOutcome Reversals::cancelDispatch(Database& db, const OrderToReverse& shown) {
@@ -245,8 +208,9 @@ ReversalOutcome Reversals::refund(Database& db, const OrderToReverse& shown, con
         // A credit bill keeps the points it earned; every other payment gives them back.
         CustomerCredit customer(db, first.text(QStringLiteral("客户编号")));
         customer.reverse(amount,
-                         payKind == kCreditBill ? std::nullopt
-                                                : std::optional<double>(Payment::points(amount, pointsRule)),
+                         payKind == OrderSave::kCreditBill
+                             ? std::nullopt
+                             : std::optional<double>(Payment::points(amount, pointsRule)),
                          fromAccount);
         // An order without a customer record keeps the balance it was saved with.
         const std::optional<Money> balance = customer.storedBalance();
@@ -271,7 +235,7 @@ ReversalOutcome Reversals::refund(Database& db, const OrderToReverse& shown, con
         u.exec();
         notifyOrdersChanged(db);
         t.commit();
-        return {true, false, payKind == kAccountPayment ? kRefundedToCash : kRefunded};
+        return {true, false, payKind == OrderSave::kAccountPayment ? kRefundedToCash : kRefunded};
     } catch (const DbError& e) {
         return {false, true, kRefundFailed + QStringLiteral("\n") + e.message()};
     }
@@ -286,8 +250,10 @@ ReversalOutcome Reversals::cancel(Database& db, const OrderToReverse& shown, Rev
         return refused(why);
     }
     // The copied rows get their deleter and time in the copy itself: rows of other deletions, old ones
-    // without a deleter among them, are never touched.
-    const QString columns = lineColumns();
+    // without a deleter among them, are never touched. The log repeats every order-line column under the
+    // same name.
+    const QString columns =
+        Schema::table(QStringLiteral("产品销售开票"))->columnNames().join(QLatin1Char(','));
     Query copy(db, QStringLiteral("insert into 订单删除日志 (%1,删除人,删除时间) select %1,:删除人,:删除时间 "
                                   "from 产品销售开票 where 单据编号=:bh")
                        .arg(columns));
@@ -297,12 +263,11 @@ ReversalOutcome Reversals::cancel(Database& db, const OrderToReverse& shown, Rev
         .exec();
 
     // What the order took out of stock comes back: its items and their ingredients, by the same rule
-    // the order's save and its modification move them. Items no longer on the menu move nothing.
+    // the order's save and its modification move them. Items no longer on the menu move nothing. The
+    // fingerprint covers every line's item and quantity, so the lines shown are the lines stored.
     std::map<QString, double> items;
-    Query lines(db, QStringLiteral("select 产品名称,数量 from 产品销售开票 where 单据编号=:单据编号"));
-    lines.bindText(QStringLiteral("单据编号"), shown.order).exec();
-    while (lines.next()) {
-        items[lines.text(QStringLiteral("产品名称"))] -= lines.number(QStringLiteral("数量"));
+    for (const ReversalLine& l : shown.lines) {
+        items[l.item] -= l.quantity;
     }
     OrderStock::take(db, items);
 
@@ -314,11 +279,44 @@ ReversalOutcome Reversals::cancel(Database& db, const OrderToReverse& shown, Rev
     return {true, false, kCancelled};
 }
 
+QList<GridColumn> Reversals::deletedColumns() {
+    using C = CellKind;
+    auto text = [](const char* field, const char* title, int width = 80) {
+        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(title), C::Text, width);
+    };
+    return {text("删除人", "删除人"),
+            text("删除时间", "删除时间", 140),
+            text("单据编号", "单据编号", 110),
+            GridColumn(QStringLiteral("购物日期"), QStringLiteral("订单日期"), C::Date, 90),
+            text("产品名称", "服务项目", 120),
+            text("口味", "服务要求", 100),
+            GridColumn(QStringLiteral("数量"), QStringLiteral("数量"), C::Number, 50),
+            GridColumn(QStringLiteral("单价"), QStringLiteral("单价"), C::Money, 70),
+            GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), C::Money, 80),
+            text("配送工", "工作人员"),
+            text("客户姓名", "客户姓名"),
+            GridColumn(QStringLiteral("提成"), QStringLiteral("提成"), C::Money, 60),
+            text("区域", "区域"),
+            text("地址", "地址", 140),
+            text("电话", "电话", 100),
+            text("时间", "时间"),
+            GridColumn(QStringLiteral("送餐日期"), QStringLiteral("工作日期"), C::Date, 90),
+            GridColumn(QStringLiteral("送餐时间"), QStringLiteral("工作时间"), C::DateTime, 140),
+            text("发货备注", "发货备注", 100),
+            text("用户反馈", "用户反馈"),
+            text("发货时间", "发货时间", 140),
+            text("收款时间", "收款时间", 140),
+            text("送货时间", "送货时间")};
+}
+
 Query Reversals::deletedLines(Database& db, const QDate& from, const QDate& to) {
-    Query q(db, QStringLiteral("select id,删除人,删除时间,单据编号,购物日期,产品名称,口味,数量,单价,应付货款,"
-                               "配送工,客户姓名,提成,区域,地址,电话,时间,送餐日期,送餐时间,发货备注,用户反馈,"
-                               "发货时间,收款时间,送货时间 from 订单删除日志 where 购物日期 between :sj1 and "
-                               ":sj2 order by 删除时间,单据编号,id"));
+    QStringList fields{QStringLiteral("id")};
+    for (const GridColumn& c : deletedColumns()) {
+        fields << c.field;
+    }
+    Query q(db, QStringLiteral("select %1 from 订单删除日志 where 购物日期 between :sj1 and :sj2 order by "
+                               "删除时间,单据编号,id")
+                    .arg(fields.join(QLatin1Char(','))));
     q.bindDate(QStringLiteral("sj1"), from).bindDate(QStringLiteral("sj2"), to);
     return q;
 }

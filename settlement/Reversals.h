@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
 
+#include "core/grid/GridColumn.h"
 #include "core/types/Money.h"
 #include "orders/OrderModification.h"
 
@@ -102,8 +104,10 @@ class Reversals {
                                   const QString& operatorName, const QDateTime& now,
                                   const QString& dateSeparator = QStringLiteral("-"));
 
-    // The deletion log of the orders whose business day (not deletion time) is within the dates, in the
-    // columns the query window shows.
+    // The deletion log's columns as the query window shows them, with their titles.
+    static QList<GridColumn> deletedColumns();
+    // The deletion log of the orders whose business day (not deletion time) is within the dates: id and
+    // the columns of deletedColumns().
     static Query deletedLines(Database& db, const QDate& from, const QDate& to);
 };
 

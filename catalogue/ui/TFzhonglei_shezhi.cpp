@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "catalogue/Categories.h"
-#include "core/Messages.h"
 #include "core/ui/DataGrid.h"
 
 namespace lanze {
@@ -40,16 +39,8 @@ TFzhonglei_shezhi::TFzhonglei_shezhi(Database& db, QWidget* parent)
     });
     save_ = addButton(QStringLiteral("保存"),
                       [this] { postPending([this](RowEdit& edit) { Categories::save(database(), edit); }); });
-    delete_ = addButton(QStringLiteral("删除"), [this] {
-        // A category being added is not in the table yet: deleting it drops it.
-        if (pending() && pending()->isInsert()) {
-            if (Messages::current().confirm(Categories::kConfirmDelete)) {
-                cancelPending();
-            }
-            return;
-        }
-        removeCurrent(Categories::kConfirmDelete);
-    });
+    delete_ =
+        addButton(QStringLiteral("删除"), [this] { removeCurrentOrDropNew(Categories::kConfirmDelete); });
     addMoveButtons(QStringLiteral("编号"));
     pendingChanged();
 }

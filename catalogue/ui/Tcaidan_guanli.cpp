@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ImportProgress.h"
+#include "core/ui/SheetExportFlow.h"
 
 namespace lanze {
 
@@ -160,33 +161,21 @@ QString Tcaidan_guanli::chooseSheetPath(bool save) {
         return choosePath_(save);
     }
     if (save) {
-        return QFileDialog::getSaveFileName(
-            this, QStringLiteral("将项目导出到excel"),
-            QDir::home().filePath(ItemExport::kCaption + QStringLiteral(".xlsx")),
-            QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        return chooseSheetToSave(this, QStringLiteral("将项目导出到excel"), ItemExport::kCaption);
     }
     return QFileDialog::getOpenFileName(this, QStringLiteral("从EXCEL导入项目"), QDir::homePath(),
                                         QStringLiteral("电子表格 (*.xlsx *.xls *.csv);;所有文件 (*)"));
 }
 
 void Tcaidan_guanli::exportItems() {
-    const QString path = chooseSheetPath(true);
-    if (path.isEmpty()) {
-        return;
-    }
-    guarded([&] {
-        // The items as the list shows them now, its search included.
-        Query rows = listQuery();
-        const ExportResult r = ItemExport::write(rows, path);
-        if (!r.ok()) {
-            Messages::current().warning(r.error);
-            return;
-        }
-        const bool opened = openSheet_ ? openSheet_(r.path) : SheetWriter::openOnDesktop(r.path);
-        if (!opened) {
-            Messages::current().info(SheetWriter::noProgramMessage(r.path));
-        }
-    });
+    exportSheetAndOpen([this] { return chooseSheetPath(true); },
+                       [this](const std::function<void()>& command) { return guarded(command); },
+                       [this](const QString& path) {
+                           // The items as the list shows them now, its search included.
+                           Query rows = listQuery();
+                           return ItemExport::write(rows, path);
+                       },
+                       openSheet_);
 }
 
 void Tcaidan_guanli::importItems() {

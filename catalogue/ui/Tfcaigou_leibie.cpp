@@ -60,11 +60,7 @@ void Tfcaigou_leibie::pendingChanged() {
 }
 
 void Tfcaigou_leibie::removeCategory() {
-    // A category being added is not in the table yet: deleting it drops it.
-    if (pending() && pending()->isInsert()) {
-        if (Messages::current().confirm(GoodsCategories::kConfirmDelete)) {
-            cancelPending();
-        }
+    if (dropNewAfterConfirm(GoodsCategories::kConfirmDelete)) {
         return;
     }
     if (!hasCurrentRow()) {

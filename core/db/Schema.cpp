@@ -329,6 +329,14 @@ std::vector<IndexDef> buildIndexes() {
 }
 }  // namespace
 
+QStringList TableDef::columnNames() const {
+    QStringList names;
+    for (const ColumnDef& c : columns) {
+        names << c.name;
+    }
+    return names;
+}
+
 const ColumnDef* TableDef::column(const QString& n) const {
     for (const auto& c : columns) {
         if (c.name.compare(n, Qt::CaseInsensitive) == 0) {

@@ -21,6 +21,8 @@ struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;
     const ColumnDef* column(const QString& name) const;
+    // The names of the columns in the table's order.
+    QStringList columnNames() const;
 };
 
 struct IndexDef {

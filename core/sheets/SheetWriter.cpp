@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 
 namespace lanze {
@@ -42,15 +44,18 @@ void SheetWriter::setColumnWidth(int first, int last, double width) {
     }
 }
 
+void SheetWriter::writeText(int c, const QString& text) {
+    if (!text.isEmpty()) {
+        worksheet_write_string(sheet_, lxw_row_t(next_), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+    }
+}
+
 void SheetWriter::addRow(const QStringList& cells) {
     if (sheet_ == nullptr) {
         return;
     }
     for (int c = 0; c < cells.size(); ++c) {
-        if (!cells.at(c).isEmpty()) {
-            worksheet_write_string(sheet_, lxw_row_t(next_), lxw_col_t(c), cells.at(c).toUtf8().constData(),
-                                   nullptr);
-        }
+        writeText(c, cells.at(c));
     }
     ++next_;
 }
@@ -63,9 +68,8 @@ void SheetWriter::addRow(const QList<SheetCell>& cells) {
         const SheetCell& cell = cells.at(c);
         if (const double* number = std::get_if<double>(&cell)) {
             worksheet_write_number(sheet_, lxw_row_t(next_), lxw_col_t(c), *number, nullptr);
-        } else if (const QString& text = std::get<QString>(cell); !text.isEmpty()) {
-            worksheet_write_string(sheet_, lxw_row_t(next_), lxw_col_t(c), text.toUtf8().constData(),
-                                   nullptr);
+        } else {
+            writeText(c, std::get<QString>(cell));
         }
     }
     ++next_;
@@ -92,6 +96,18 @@ bool SheetWriter::close() {
         return false;
     }
     return true;
+}
+
+void SheetWriter::finish(const QSqlQuery& rows, ExportResult& out, const QString& cutShort) {
+    out.rows = this->rows();
+    const bool closed = close();
+    if (rows.lastError().isValid()) {
+        out.error = rows.lastError().text();
+    } else if (!cutShort.isEmpty()) {
+        out.error = cutShort;
+    } else if (!closed) {
+        out.error = error_;
+    }
 }
 
 }  // namespace lanze

@@ -8,6 +8,8 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
+class QSqlQuery;
+
 namespace lanze {
 
 // What an export to a spreadsheet file came to.
@@ -54,9 +56,16 @@ class SheetWriter {
 
     // Finishes the file; false when it could not be written whole (error() says why).
     bool close();
+    // Finishes the file written from the rows of a statement and says in out what came of it: the rows
+    // written and, when nothing usable was written, why: the statement's failure first, then cutShort
+    // (set when the caller stopped before the last row), then the file's own.
+    void finish(const QSqlQuery& rows, ExportResult& out, const QString& cutShort = QString());
     const QString& error() const { return error_; }
 
   private:
+    // Writes non-empty text into column c of the next row; empty text stays an empty cell.
+    void writeText(int c, const QString& text);
+
     QString path_;
     QString error_;
     lxw_workbook* book_ = nullptr;

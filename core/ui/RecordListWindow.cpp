@@ -237,6 +237,22 @@ bool RecordListWindow::removeCurrent(const QString& question) {
     });
 }
 
+bool RecordListWindow::dropNewAfterConfirm(const QString& question) {
+    if (!pending_ || !pending_->isInsert()) {
+        return false;
+    }
+    if (Messages::current().confirm(question)) {
+        cancelPending();
+    }
+    return true;
+}
+
+void RecordListWindow::removeCurrentOrDropNew(const QString& question) {
+    if (!dropNewAfterConfirm(question)) {
+        removeCurrent(question);
+    }
+}
+
 std::optional<RowEdit> RecordListWindow::editCurrent() {
     if (!hasCurrentRow()) {
         return std::nullopt;

@@ -81,6 +81,12 @@ class RecordListWindow : public QDialog {
     // passes its own writer. Returns whether the row was written.
     bool postPending(const std::function<void(RowEdit&)>& writer = {});
     void cancelPending();
+    // "删除" in a window that adds rows in its own boxes: a row being added is not in the table yet, so
+    // after the question it is dropped; any other row goes as removeCurrent removes it.
+    void removeCurrentOrDropNew(const QString& question);
+    // The first half alone, for a window whose removal asks more: whether a row was being added (it is
+    // dropped once the operator confirms the question).
+    bool dropNewAfterConfirm(const QString& question);
     // The field the list finds a posted row by.
     void setPositionField(const QString& field) { positionField_ = field; }
     // The list's name column: a posted row with a blank name is refused and one with a name another row

@@ -37,12 +37,10 @@ QTreeWidget* checkList(const QString& name, const QStringList& titles, QWidget* 
     return list;
 }
 
-// A customer's row in either list: id, manual code, name and, where the list shows it, the type. The
-// type also rides along as the row's data, so that a customer moved to the chosen list and back shows
-// it again.
-QTreeWidgetItem* checkItem(const QStringList& values, int columns) {
-    auto* item = new QTreeWidgetItem(values.mid(0, columns));
-    item->setData(0, Qt::UserRole, values.value(3));
+// A customer's row in either list: id, manual code, name and type; a list without the type column
+// does not show it.
+QTreeWidgetItem* checkItem(const QStringList& values) {
+    auto* item = new QTreeWidgetItem(values);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     return item;
@@ -52,15 +50,13 @@ QTreeWidgetItem* checkItem(const QStringList& values, int columns) {
 void moveTicked(QTreeWidget* from, QTreeWidget* to) {
     QList<QTreeWidgetItem*> moved;
     for (int i = 0; i < from->topLevelItemCount();) {
-        QTreeWidgetItem* item = from->topLevelItem(i);
-        if (item->checkState(0) != Qt::Checked) {
+        if (from->topLevelItem(i)->checkState(0) != Qt::Checked) {
             ++i;
             continue;
         }
-        moved << checkItem(
-            {item->text(0), item->text(1), item->text(2), item->data(0, Qt::UserRole).toString()},
-            to->columnCount());
-        delete from->takeTopLevelItem(i);
+        QTreeWidgetItem* item = from->takeTopLevelItem(i);
+        item->setCheckState(0, Qt::Unchecked);
+        moved << item;
     }
     to->addTopLevelItems(moved);
 }
@@ -229,8 +225,7 @@ void TFkehu_huifang::fillCandidates(const ReturnVisits::CandidateFilter& filter)
             const QString id = q.text(QStringLiteral("id"));
             if (!chosen.contains(id)) {
                 items << checkItem({id, q.text(QStringLiteral("手工编码")),
-                                    q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("客户类型"))},
-                                   candidates_->columnCount());
+                                    q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("客户类型"))});
             }
         }
         candidates_->addTopLevelItems(items);
@@ -275,7 +270,7 @@ std::vector<ReturnVisits::Customer> TFkehu_huifang::chosenCustomers() const {
     std::vector<ReturnVisits::Customer> list;
     for (int i = 0; i < chosen_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = chosen_->topLevelItem(i);
-        list.push_back({item->text(0).toLongLong(), item->text(1), item->text(2)});
+        list.push_back({item->text(0).toLongLong(), item->text(2)});
     }
     return list;
 }

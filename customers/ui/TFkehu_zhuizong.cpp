@@ -80,7 +80,7 @@ TFkehu_zhuizong::TFkehu_zhuizong(Database& db, QWidget* parent) : QDialog(parent
         GridColumn(QStringLiteral("购物日期"), QStringLiteral("购物日期"), CellKind::Date, 90)
             .withFooter(ColumnFooter::text(QStringLiteral("应付款合计:"))),
         GridColumn(QStringLiteral("应付货款"), QStringLiteral("应付货款"), CellKind::Money, 90)
-            .withFooter(ColumnFooter::text(QString())),
+            .withFooter(ColumnFooter::sum(QStringLiteral("#.##元"))),
         GridColumn(QStringLiteral("客户编号"), QStringLiteral("客户编号"), CellKind::Text, 70),
         GridColumn(QStringLiteral("客户姓名"), QStringLiteral("客户姓名"), CellKind::Text, 80),
         GridColumn(QStringLiteral("区域"), QStringLiteral("区域"), CellKind::Text, 70),
@@ -92,6 +92,8 @@ TFkehu_zhuizong::TFkehu_zhuizong(Database& db, QWidget* parent) : QDialog(parent
         GridColumn(QStringLiteral("用户反馈"), QStringLiteral("用户反馈"), CellKind::Text, 160),
     });
     grid_->setFooterVisible(true);
+    // One row per order, read once: the footer's sum and the average per order come from those rows.
+    grid_->model()->setReadsWholeResult(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(who);
@@ -125,11 +127,10 @@ void TFkehu_zhuizong::search() {
     }
     guarded([&] {
         grid_->setQuery(CustomerTracking::orders(db_, customerId_, days));
-        // The sum and the average per order come from the orders, not from the phone numbers the
-        // average stands under.
-        const CustomerTracking::Totals t = CustomerTracking::totals(db_, customerId_, days);
-        grid_->model()->setFooterText(Due, CustomerTracking::yuan(t.total));
-        grid_->model()->setFooterText(Phone, CustomerTracking::yuan(t.average));
+        // The average per order stands under the phone numbers but comes from the orders' amounts.
+        const GridTotals& t = grid_->model()->totals();
+        const Money average = t.rowCount() > 0 ? t.moneySum(Due) / double(t.rowCount()) : Money();
+        grid_->model()->setFooterText(Phone, CustomerTracking::yuan(average));
     });
 }
 

@@ -21,6 +21,7 @@
 #include "core/db/Database.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Guarded.h"
+#include "core/ui/SheetExportFlow.h"
 #include "customers/CustomerExport.h"
 #include "customers/CustomerImport.h"
 #include "customers/CustomerPick.h"
@@ -189,6 +190,23 @@ void Tkehu_list::pickFor(const QString& mode, CustomerPickTaking* asker, QWidget
     pickMode_ = mode;
     asker_ = asker;
     askerWindow_ = askerWindow;
+}
+
+Tkehu_list* Tkehu_list::showToPick(const QString& mode, CustomerPickTaking* asker, QWidget* askerWindow,
+                                   Qt::WindowModality modality) {
+    WindowRegistry* windows = WindowRegistry::current();
+    Tkehu_list* list = windows ? windows->window<Tkehu_list>(QStringLiteral("Tkehu_list")) : nullptr;
+    if (!list) {
+        return nullptr;
+    }
+    list->pickFor(mode, asker, askerWindow);
+    if (!list->isVisible()) {
+        list->setWindowModality(modality);
+    }
+    list->show();
+    list->raise();
+    list->activateWindow();
+    return list;
 }
 
 void Tkehu_list::setPhoneSearchText(const QString& text) {
@@ -374,10 +392,7 @@ QString Tkehu_list::chooseSheetPath(bool save) {
         return choosePath_(save);
     }
     if (save) {
-        return QFileDialog::getSaveFileName(
-            this, QStringLiteral("导出至excel文件"),
-            QDir::home().filePath(CustomerExport::kCaption + QStringLiteral(".xlsx")),
-            QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        return chooseSheetToSave(this, QStringLiteral("导出至excel文件"), CustomerExport::kCaption);
     }
     return QFileDialog::getOpenFileName(this, QStringLiteral("excel文件成批导入"), QDir::homePath(),
                                         CustomerImport::kFileFilter);
@@ -387,23 +402,14 @@ void Tkehu_list::exportCustomers() {
     if (!administratorMay()) {
         return;
     }
-    const QString path = chooseSheetPath(true);
-    if (path.isEmpty()) {
-        return;
-    }
-    guarded([&] {
-        // The customers as the list shows them now, its search included.
-        Query rows = listQuery();
-        const ExportResult r = CustomerExport::write(rows, path);
-        if (!r.ok()) {
-            Messages::current().warning(r.error);
-            return;
-        }
-        const bool opened = openSheet_ ? openSheet_(r.path) : CustomerExport::open(r.path);
-        if (!opened) {
-            Messages::current().info(CustomerExport::noProgramMessage(r.path));
-        }
-    });
+    exportSheetAndOpen([this] { return chooseSheetPath(true); },
+                       [this](const std::function<void()>& command) { return guarded(command); },
+                       [this](const QString& path) {
+                           // The customers as the list shows them now, its search included.
+                           Query rows = listQuery();
+                           return CustomerExport::write(rows, path);
+                       },
+                       openSheet_);
 }
 
 void Tkehu_list::importCustomers() {

@@ -44,6 +44,10 @@ class Tkehu_list : public RecordListWindow, public PresetSearchClearing {
     // as it lives; an asker closed in between gets nothing.
     void pickFor(const QString& mode, CustomerPickTaking* asker, QWidget* askerWindow);
     const QString& pickMode() const { return pickMode_; }
+    // The program's list, in pick mode for the asker and brought to the front; over an asker shown
+    // modally it takes the given modality, or it could not be used. Null when the program has no list.
+    static Tkehu_list* showToPick(const QString& mode, CustomerPickTaking* asker, QWidget* askerWindow,
+                                  Qt::WindowModality modality);
     // Puts a text into the phone search box (the points exchange's manual code shared by several
     // customers); the list is searched when the operator asks.
     void setPhoneSearchText(const QString& text);

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/SignInState.h"
-#include "app/ui/WindowRegistry.h"
 #include "core/Messages.h"
 #include "core/ui/Guarded.h"
 #include "customers/CustomerPick.h"
@@ -107,9 +106,7 @@ void TFjifen_duihuan::clearCustomer() {
 }
 
 void TFjifen_duihuan::clearAll() {
-    for (QLineEdit* e : std::as_const(boxes_)) {
-        e->clear();
-    }
+    box(QStringLiteral("兑换备注"))->clear();
     points_->clear();
     shownPrice_.reset();
     shownGift_.clear();
@@ -122,7 +119,7 @@ void TFjifen_duihuan::clearAll() {
 void TFjifen_duihuan::showEvent(QShowEvent* event) {
     clearAll();
     // Without the right to change prices the points follow the chosen gift and are not typed over.
-    pointsEditable_ = signInState().priceEditable == QStringLiteral("可以");
+    pointsEditable_ = signInState().pricesEditable();
     points_->setReadOnly(!pointsEditable_);
     guarded([this] {
         const QSignalBlocker still(gift_);
@@ -151,20 +148,11 @@ void TFjifen_duihuan::takeCustomer(const QString& mode, const PickedCustomer& c)
 }
 
 void TFjifen_duihuan::openCustomerList(const QString& phoneSearch) {
-    WindowRegistry* windows = WindowRegistry::current();
-    Tkehu_list* list = windows ? windows->window<Tkehu_list>(QStringLiteral("Tkehu_list")) : nullptr;
-    if (!list) {
-        return;
-    }
-    list->pickFor(CustomerPick::kPointsExchange, this, this);
-    list->setPhoneSearchText(phoneSearch);
     // Over this modal dialog the list must be modal too, or it could not be used.
-    if (!list->isVisible()) {
-        list->setWindowModality(Qt::ApplicationModal);
+    if (Tkehu_list* list =
+            Tkehu_list::showToPick(CustomerPick::kPointsExchange, this, this, Qt::ApplicationModal)) {
+        list->setPhoneSearchText(phoneSearch);
     }
-    list->show();
-    list->raise();
-    list->activateWindow();
 }
 
 void TFjifen_duihuan::findCustomer() {

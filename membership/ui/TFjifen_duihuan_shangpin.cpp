@@ -43,16 +43,7 @@ TFjifen_duihuan_shangpin::TFjifen_duihuan_shangpin(Database& db, QWidget* parent
         name_->setFocus();
     });
     save_ = addButton(QStringLiteral("保存"), [this] { save(); });
-    addButton(QStringLiteral("删除"), [this] {
-        // A gift being added is not in the table yet: deleting it drops it.
-        if (pending() && pending()->isInsert()) {
-            if (Messages::current().confirm(ExchangeGifts::kConfirmDelete)) {
-                cancelPending();
-            }
-            return;
-        }
-        removeCurrent(ExchangeGifts::kConfirmDelete);
-    });
+    addButton(QStringLiteral("删除"), [this] { removeCurrentOrDropNew(ExchangeGifts::kConfirmDelete); });
     addButton(QStringLiteral("退出"), [this] { reject(); });
     pendingChanged();
 }
@@ -74,7 +65,7 @@ void TFjifen_duihuan_shangpin::showRow(const GridRecord& row) {
     name_->setText(row.text(QStringLiteral("商品名称")));
     points_->setText(row.isNull(QStringLiteral("兑换积分"))
                          ? QString()
-                         : QString::number(row.number(QStringLiteral("兑换积分")), 'g', 12));
+                         : PointsExchange::pointsText(row.number(QStringLiteral("兑换积分"))));
 }
 
 QString TFjifen_duihuan_shangpin::collectBoxes(RowValues& values) {

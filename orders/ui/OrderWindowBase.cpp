@@ -34,7 +34,6 @@
 
 #include "app/SignInState.h"
 #include "app/TDM.h"
-#include "app/ui/WindowRegistry.h"
 #include "board/MainWindowData.h"
 #include "board/OrdersChanged.h"
 #include "core/Messages.h"
@@ -290,7 +289,7 @@ QWidget* OrderWindowBase::buildCustomerPanel() {
 
     int r = 0;
     g->addWidget(caption(box, QStringLiteral("登记电话")), r, 0);
-    if (traits_.callerBox || !traits_.phoneLookup) {
+    if (!phoneBoxLooksUp()) {
         g->addWidget(phone_, r, 1);
     } else {
         // Without a caller box the customer is looked up by this box ("查询", or Enter in it).
@@ -756,7 +755,7 @@ void OrderWindowBase::fitUpperHalf() {
 
 void OrderWindowBase::wireFocusChain() {
     // Enter walks the panel in the order the operator asks the caller.
-    if (traits_.callerBox || !traits_.phoneLookup) {
+    if (!phoneBoxLooksUp()) {
         enterMovesFocus(phone_, type_);
     } else {
         phone_->installEventFilter(this);  // Enter looks the number up, then goes on to the type
@@ -947,7 +946,7 @@ void OrderWindowBase::storeCart() {
         return;
     }
     try {
-        CartStore::store(db_, cartKey_, CartKey::thisStation(), callerNumber_, cartCustomer_, cartCall_);
+        CartStore::store(db_, cartKey_, CartKey::thisStation(), callerNumber_, cartCustomer_, cartCall());
     } catch (const DbError& e) {
         // Without a header the key is no cart: each cart command repeats why instead of using it.
         cartFailure_ = e.message();
@@ -957,10 +956,9 @@ void OrderWindowBase::storeCart() {
     cartStored_ = true;
 }
 
-void OrderWindowBase::keepCallWithCart(const CartCall& call) {
-    cartCall_ = call;
+void OrderWindowBase::callChanged() {
     if (cartStored_) {
-        CartStore::setCall(db_, cartKey_, call);
+        CartStore::setCall(db_, cartKey_, cartCall());
     }
 }
 
@@ -995,7 +993,7 @@ void OrderWindowBase::fillLists() {
                                  db_.dialect().displayOrder(QStringLiteral("区域")),
                              QStringLiteral("区域")));
     region_->setCurrentIndex(-1);
-    const bool pricesEditable = signInState().priceEditable == QStringLiteral("可以");
+    const bool pricesEditable = signInState().pricesEditable();
     cartGrid_->setColumns(
         {GridColumn(QStringLiteral("ID"), QStringLiteral("ID"), CellKind::Integer).hidden(),
          GridColumn(QStringLiteral("产品名称"), QStringLiteral("服务项目"), CellKind::Text, 230)
@@ -1038,18 +1036,8 @@ QString OrderWindowBase::customerId() const {
 }
 
 void OrderWindowBase::askCustomerList() {
-    WindowRegistry* windows = WindowRegistry::current();
-    Tkehu_list* list = windows ? windows->window<Tkehu_list>(QStringLiteral("Tkehu_list")) : nullptr;
-    if (list) {
-        list->pickFor(traits_.pickMode, this, this);
-        // Over a window shown modally the list must be modal too, or it could not be used.
-        if (!list->isVisible()) {
-            list->setWindowModality(windowModality());
-        }
-        list->show();
-        list->raise();
-        list->activateWindow();
-    }
+    // Over a window shown modally the list must be modal too, or it could not be used.
+    Tkehu_list::showToPick(traits_.pickMode, this, this, windowModality());
 }
 
 void OrderWindowBase::phoneLookup() {
@@ -2021,7 +2009,7 @@ void OrderWindowBase::closeAfter(TicketRun* run) {
 void OrderWindowBase::resetForNextOrder() {
     if (!guarded([this] {
             cartKey_ = CartStore::open(db_, CartKey::thisStation(), callerNumber_, CartStore::kNoCustomer,
-                                       cartCall_);
+                                       cartCall());
             cartStored_ = true;
             cartCustomer_ = CartStore::kNoCustomer;
         })) {
@@ -2076,8 +2064,7 @@ bool OrderWindowBase::eventFilter(QObject* watched, QEvent* event) {
             saveOrder();
             return true;
         }
-        if (enter &&
-            (watched == callerBox_ || (watched == phone_ && !traits_.callerBox && traits_.phoneLookup))) {
+        if (enter && (watched == callerBox_ || (watched == phone_ && phoneBoxLooksUp()))) {
             guarded([this] { phoneLookup(); });
             type_->setFocus();
             return true;

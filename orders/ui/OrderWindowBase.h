@@ -249,8 +249,10 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     // Closes the window once the run has sent its tickets (at once without a run).
     void closeAfter(TicketRun* run);
     // The call the window's cart belongs to (in its header once that is written, and in the cart of the
-    // call's next order), so that a cart offered back after a crash reopens as that call.
-    void keepCallWithCart(const CartCall& call);
+    // call's next order), so that a cart offered back after a crash reopens as that call. No call here.
+    virtual CartCall cartCall() const { return {}; }
+    // The call changed: a cart whose header is written takes it at once.
+    void callChanged();
     // After a save through the merge question the call goes on, and a window shown again and again
     // that stays open takes the next order: a new cart and a new customer (clearForNextOrder).
     void resetForNextOrder();
@@ -407,6 +409,9 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     QPushButton* copy_ = nullptr;
 
   private:
+    // Without a caller box, the phone box looks the customer up (查询, or Enter in it) where the window
+    // has that lookup.
+    bool phoneBoxLooksUp() const { return !traits_.callerBox && traits_.phoneLookup; }
     void build();
     QWidget* buildCustomerPanel();
     QWidget* buildHeader();
@@ -459,7 +464,6 @@ class OrderWindowBase : public QWidget, public CustomerPickTaking, public NewOrd
     QString cartFailure_;      // why the cart could not be opened, repeated by every cart command
     bool cartStored_ = false;  // the header of cartKey_ is in 购物车表头
     QString cartCustomer_ = CartStore::kNoCustomer;  // what the header gets when it is written
-    CartCall cartCall_;
     bool initialised_ = false;
     OrderOpening opening_;
     OrderRights rights_;

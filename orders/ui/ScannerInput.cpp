@@ -17,6 +17,14 @@ bool typesCode(const QKeyEvent* key) {
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
+
+// A key as it was typed, with its own time, to hold and hand back later.
+std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& key) {
+    auto copy = std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.text(),
+                                            key.isAutoRepeat(), key.count());
+    copy->setTimestamp(key.timestamp());
+    return copy;
+}
 }  // namespace
 
 ScannerInput::ScannerInput(QWidget* window, std::function<bool(QWidget*)> watched)
@@ -48,12 +56,9 @@ bool ScannerInput::eventFilter(QObject* watched, QEvent* event) {
         if (held_.empty()) {
             target_ = widget;
         }
-        held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(),
-                                                    key->isAutoRepeat(), key->count()));
-        held_.back()->setTimestamp(key->timestamp());
+        held_.push_back(copyOf(*key));
         code_ += key->text();
         sinceLast_.start();
-        lastStamp_ = key->timestamp();
         gap_.start();
         return true;
     }
@@ -71,9 +76,11 @@ bool ScannerInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ScannerInput::closeToLast(const QKeyEvent* key) const {
+    // The last held key's own time (0: the system gave none).
+    const quint64 last = held_.back()->timestamp();
     const quint64 stamp = key->timestamp();
-    if (stamp != 0 && lastStamp_ != 0 && stamp >= lastStamp_) {
-        return stamp - lastStamp_ <= quint64(kKeyGapMs);
+    if (stamp != 0 && last != 0 && stamp >= last) {
+        return stamp - last <= quint64(kKeyGapMs);
     }
     return sinceLast_.elapsed() <= kKeyGapMs;
 }
@@ -93,10 +100,7 @@ void ScannerInput::handBack() {
         if (!to) {
             break;
         }
-        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                       key->count());
-        copy.setTimestamp(key->timestamp());
-        QCoreApplication::sendEvent(to, &copy);
+        QCoreApplication::sendEvent(to, key.get());  // held here only, never sent before
     }
     replaying_ = false;
 }

@@ -49,7 +49,6 @@ class ScannerInput : public QObject {
     std::vector<std::unique_ptr<QKeyEvent>> held_;
     QString code_;
     QElapsedTimer sinceLast_;
-    quint64 lastStamp_ = 0;  // the last held key's own time (0: the system gave none)
     QTimer gap_;
     bool replaying_ = false;
 };

@@ -204,13 +204,13 @@ void TFdingdan_xiugai::lineDoubleClicked(qint64 lineId) {
 }
 
 CartTotals TFdingdan_xiugai::totalsFor(const QString& discountText, const QString& roundOffText) {
-    const CartTotals t =
-        modification_->totals(discountText, roundOffText, signInState().options().totalPrecision());
+    return modification_->totals(discountText, roundOffText, signInState().options().totalPrecision());
+}
+
+void TFdingdan_xiugai::totalsShown() {
+    OrderWindowBase::totalsShown();
     // The change follows the total as well as the money received.
-    if (t.ok()) {
-        showChange(t.charged);
-    }
-    return t;
+    updateChange();
 }
 
 void TFdingdan_xiugai::returnDish() {
@@ -242,14 +242,10 @@ QString TFdingdan_xiugai::changeText() const {
 }
 
 void TFdingdan_xiugai::updateChange() {
-    showChange(totals().charged);
-}
-
-void TFdingdan_xiugai::showChange(Money total) {
     const std::optional<Money> received = Money::parse(received_->text().trimmed());
-    change_->setText(received
-                         ? CartTotals::format(*received - total, signInState().options().totalPrecision())
-                         : QStringLiteral("0"));
+    change_->setText(
+        received ? CartTotals::format(*received - totals().charged, signInState().options().totalPrecision())
+                 : QStringLiteral("0"));
 }
 
 void TFdingdan_xiugai::save(OrderModification::Mode mode) {

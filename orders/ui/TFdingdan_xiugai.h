@@ -47,12 +47,12 @@ class TFdingdan_xiugai : public OrderWindowBase, public OrderTaking {
     void saveOrder() override { save(OrderModification::Mode::Modify); }
     void lineDoubleClicked(qint64 lineId) override;
     CartTotals totalsFor(const QString& discountText, const QString& roundOffText) override;
+    void totalsShown() override;
 
   private:
     void setEditable(bool on);
     void lockStoredLine();
     void updateChange();
-    void showChange(Money total);
 
     std::unique_ptr<OrderModification> modification_;
     QString order_;

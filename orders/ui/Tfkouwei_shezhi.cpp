@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Messages.h"
 #include "core/ui/DataGrid.h"
 #include "orders/TasteList.h"
 
@@ -38,15 +37,7 @@ Tfkouwei_shezhi::Tfkouwei_shezhi(Database& db, QWidget* parent)
         taste_->setFocus();
     });
     save_ = addButton(QStringLiteral("保存"), [this] { postPending(); });
-    addButton(QStringLiteral("删除"), [this] {
-        if (pending() && pending()->isInsert()) {
-            if (Messages::current().confirm(TasteList::kConfirmDelete)) {
-                cancelPending();
-            }
-            return;
-        }
-        removeCurrent(TasteList::kConfirmDelete);
-    });
+    addButton(QStringLiteral("删除"), [this] { removeCurrentOrDropNew(TasteList::kConfirmDelete); });
     pendingChanged();
 }
 

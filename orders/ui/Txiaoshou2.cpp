@@ -29,26 +29,25 @@ Txiaoshou2::Txiaoshou2(Database& db, CallWindowRequest request, QWidget* parent)
     if (!request_.manualCode.isEmpty()) {
         setManualCode(request_.manualCode);
     }
-    guarded([this] { keepCall(); });
 }
 
 void Txiaoshou2::setHistoryId(qint64 id) {
     request_.historyId = id;
-    guarded([this] { keepCall(); });
+    guarded([this] { callChanged(); });
 }
 
 void Txiaoshou2::setRecordingFile(const QString& file) {
     recordingFile_ = file;
-    guarded([this] { keepCall(); });
+    guarded([this] { callChanged(); });
 }
 
-void Txiaoshou2::keepCall() {
+CartCall Txiaoshou2::cartCall() const {
     CartCall call;
     call.openingMode = traits().openingMode;
     call.caption = request_.caption;
     call.historyId = request_.historyId.value_or(0);
     call.recordingFile = recordingFile_;
-    keepCallWithCart(call);
+    return call;
 }
 
 void Txiaoshou2::runOpeningLookup() {

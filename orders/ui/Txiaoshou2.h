@@ -44,11 +44,10 @@ class Txiaoshou2 : public OrderWindowBase {
 
   protected:
     void closed() override;
+    // The call as the cart keeps it.
+    CartCall cartCall() const override;
 
   private:
-    // The call as the cart keeps it.
-    void keepCall();
-
     CallWindowRequest request_;
 };
 

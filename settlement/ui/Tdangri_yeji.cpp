@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +13,12 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/grid/GridModel.h"
 #include "core/report/ui/ReportPreview.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Guarded.h"
+#include "core/ui/SheetExportFlow.h"
 #include "customers/Regions.h"
 #include "customers/Workers.h"
 
@@ -130,8 +128,6 @@ Tdangri_yeji::Tdangri_yeji(Database& db, QWidget* parent) : QDialog(parent), db_
     orders_ = new DataGrid(this);
     orders_->setObjectName(QStringLiteral("按订单表"));
     orders_->setColumns(OrderQuery::orderColumns());
-    // The grouping finishes before the first order shows: the footers come from the rows read.
-    orders_->model()->setReadsWholeResult(true);
     pages_->addTab(orders_, QStringLiteral("按订单"));
     auto* linePage = new QWidget(this);
     auto* lineLayout = new QVBoxLayout(linePage);
@@ -214,14 +210,8 @@ void Tdangri_yeji::forgetResult() {
 void Tdangri_yeji::search() {
     const OrderQueryFilter f = filter();
     forgetResult();
-    const bool done = guarded([&] {
-        lines_->setQuery(OrderQuery::lines(db_, f));
-        orders_->setQuery(OrderQuery::orders(db_, f));
-        const qint64 n = orders_->model()->totals().rowCount();
-        lines_->model()->setFooterText(lines_->model()->columnOf(OrderQuery::kLineOrderCountField),
-                                       QString::number(n));
-        result_->setText(OrderQuery::shares(db_, f, n).line());
-    });
+    const bool done = guarded(
+        [&] { result_->setText(OrderQuery::show(db_, f, *lines_->model(), *orders_->model()).line()); });
     // A 查询 that failed part-way shows no half of its rows, and the prints have nothing to repeat.
     if (done) {
         queried_ = f;
@@ -255,25 +245,11 @@ void Tdangri_yeji::exportSheet(OrderQuery::Sheet sheet) {
         return;  // the pages are empty until 查询, and so is what they would export
     }
     const QString caption = OrderQuery::caption(sheet);
-    const QString path =
-        choosePath_ ? choosePath_(caption)
-                    : QFileDialog::getSaveFileName(this, caption,
-                                                   QDir::home().filePath(caption + QStringLiteral(".xlsx")),
-                                                   QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    guarded([&] {
-        const ExportResult r = OrderQuery::exportLines(db_, *queried_, sheet, path);
-        if (!r.ok()) {
-            Messages::current().warning(r.error);
-            return;
-        }
-        const bool opened = openSheet_ ? openSheet_(r.path) : SheetWriter::openOnDesktop(r.path);
-        if (!opened) {
-            Messages::current().info(SheetWriter::noProgramMessage(r.path));
-        }
-    });
+    exportSheetAndOpen(
+        [&] { return choosePath_ ? choosePath_(caption) : chooseSheetToSave(this, caption, caption); },
+        [](const std::function<void()>& command) { return guarded(command); },
+        [&](const QString& path) { return OrderQuery::exportLines(db_, *queried_, sheet, path); },
+        openSheet_);
 }
 
 }  // namespace lanze

@@ -180,7 +180,7 @@ TEST_P(FollowUp, VisitSearchFiltersByDaysVisitorAndVisitedCustomer) {
         o.date = day;
         o.time = QTime(23, 59, 0);
         o.visitor = QString::fromUtf8(visitor);
-        ReturnVisits::record(db(), o, {{1, QString(), QString::fromUtf8(customer)}});
+        ReturnVisits::record(db(), o, {{1, QString::fromUtf8(customer)}});
     };
     visit("小红", "张三", QDate(2026, 12, 1));
     visit("小红", "李四", QDate(2026, 12, 2));
@@ -221,10 +221,9 @@ TEST_P(FollowUp, VisitSearchWindowOffersTheOperatorsAndAppliesBothConditions) {
     o.date = QDate::currentDate();
     o.time = QTime(10, 0);
     o.visitor = QStringLiteral("小红");
-    ReturnVisits::record(db(), o,
-                         {{1, QString(), QStringLiteral("张三")}, {2, QString(), QStringLiteral("李四")}});
+    ReturnVisits::record(db(), o, {{1, QStringLiteral("张三")}, {2, QStringLiteral("李四")}});
     o.visitor = QStringLiteral("admin");
-    ReturnVisits::record(db(), o, {{1, QString(), QStringLiteral("张三")}});
+    ReturnVisits::record(db(), o, {{1, QStringLiteral("张三")}});
 
     TFhuifang_chaxun w(db());
     w.show();

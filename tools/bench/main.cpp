@@ -522,14 +522,10 @@ void reportOrderQuery(QTextStream& out, Database& db, const QDate& day, int runs
     query.push_back({QStringLiteral("窗口的查询（表格首批行、合计、满意度）"), [&db, month] {
                          GridModel lines;
                          lines.setColumns(OrderQuery::lineColumns());
-                         lines.setQuery(OrderQuery::lines(db, month));
                          GridModel orders;
                          orders.setColumns(OrderQuery::orderColumns());
-                         orders.setReadsWholeResult(true);
-                         orders.setQuery(OrderQuery::orders(db, month));
-                         const qint64 n = orders.totals().rowCount();
-                         (void)OrderQuery::shares(db, month, n);
-                         return qint64(lines.totals().rowCount()) + n;
+                         (void)OrderQuery::show(db, month, lines, orders);
+                         return qint64(lines.totals().rowCount()) + orders.totals().rowCount();
                      }});
     report(out, QStringLiteral("订单查询 一个月"), query, runs);
     QTemporaryDir dir;
