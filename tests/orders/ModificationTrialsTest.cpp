@@ -196,25 +196,29 @@ TEST_P(ModificationTrials, SavesKilledAnywhereLeaveTheOrderWhollyBeforeOrWhollyA
     int unsaved = 0;
     int insideSave = 0;
     const int trials = trialCount(20, 100);
-    crashTrials(trials, span, [&](int, int delayMs) {
-        const State after = expectedAfter(s);
-        const ProcessOutcome o = killAfterMarker(modify(s), kSaving, delayMs);
-        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
-        const State now = state();
-        if (now == after) {
-            ++saved;
-        } else {
-            ++unsaved;
-            EXPECT_EQ(now, s) << "order neither as before nor as after: " << o.out.toStdString();
-        }
-        // A run that said it saved did.
-        if (o.out.contains(kSaved)) {
-            EXPECT_EQ(now, after);
-        }
-        expectTrueStock(now);
-        s = now;
-    });
+    const auto enough = [&] { return insideSave >= trials / 3; };
+    crashTrialsUntil(
+        trials, trials, span,
+        [&](int, int delayMs) {
+            const State after = expectedAfter(s);
+            const ProcessOutcome o = killAfterMarker(modify(s), kSaving, delayMs);
+            const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
+            const State now = state();
+            if (now == after) {
+                ++saved;
+            } else {
+                ++unsaved;
+                EXPECT_EQ(now, s) << "order neither as before nor as after: " << o.out.toStdString();
+            }
+            // A run that said it saved did.
+            if (o.out.contains(kSaved)) {
+                EXPECT_EQ(now, after);
+            }
+            expectTrueStock(now);
+            s = now;
+        },
+        enough);
     RecordProperty("saved", saved);
     RecordProperty("not_saved", unsaved);
     // Aimed at one save's length from its start, most kills land inside a save; fewer than a third
@@ -256,10 +260,11 @@ TEST_P(ModificationTrials, StationsModifyingOneOrderAtOnceLoseNothing) {
 TEST_P(ModificationTrials, SettlementsKilledAnywhereLeaveOrderAndCustomerWhollyBeforeOrWhollyAfter) {
     // One dispatched order of the customer per trial, and one to time a settlement with.
     const int trials = trialCount(10, 50);
-    const ProcessOutcome made = runToEnd(
-        {kAdmin,
-         {QStringLiteral("order"), store->location(), QStringLiteral("--items"), QStringLiteral("盖饭,汤"),
-          QStringLiteral("--customer"), customerId, QStringLiteral("--count"), QString::number(trials + 1)}});
+    const ProcessOutcome made =
+        runToEnd({kAdmin,
+                  {QStringLiteral("order"), store->location(), QStringLiteral("--items"),
+                   QStringLiteral("盖饭,汤"), QStringLiteral("--customer"), customerId,
+                   QStringLiteral("--count"), QString::number(2 * trials + 1)}});
     ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
     Query(db(), QStringLiteral("update 产品销售开票 set 发货完毕=:y,订单状态='已发货未收款',"
                                "发货时间='2026-12-12 11:00:00' where 单据编号<>:n"))
@@ -275,7 +280,7 @@ TEST_P(ModificationTrials, SettlementsKilledAnywhereLeaveOrderAndCustomerWhollyB
             orders << q.text(QStringLiteral("单据编号"));
         }
     }
-    ASSERT_EQ(orders.size(), trials + 1);
+    ASSERT_EQ(orders.size(), 2 * trials + 1);  // the second half for trials a busy machine may add
 
     const Settlement first = settlement(orders.first());
     const TimedRun timed = timeBetweenMarkers(settle(orders.first()), kSaving, kSaved);
@@ -287,25 +292,29 @@ TEST_P(ModificationTrials, SettlementsKilledAnywhereLeaveOrderAndCustomerWhollyB
     int saved = 0;
     int unsaved = 0;
     int insideSave = 0;
-    crashTrials(trials, span, [&](int i, int delayMs) {
-        const QString order = orders.at(i + 1);
-        const Settlement before = settlement(order);
-        const Settlement after = settledAfter(before);
-        const ProcessOutcome o = killAfterMarker(settle(order), kSaving, delayMs);
-        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
-        const Settlement now = settlement(order);
-        if (now == after) {
-            ++saved;
-        } else {
-            ++unsaved;
-            EXPECT_EQ(now, before) << "neither as before nor as after: " << o.out.toStdString();
-        }
-        if (o.out.contains(kSaved)) {
-            EXPECT_EQ(now, after);
-        }
-        expectTrueStockOfAll();
-    });
+    const auto enough = [&] { return insideSave >= trials / 3; };
+    crashTrialsUntil(
+        trials, trials, span,
+        [&](int i, int delayMs) {
+            const QString order = orders.at(i + 1);
+            const Settlement before = settlement(order);
+            const Settlement after = settledAfter(before);
+            const ProcessOutcome o = killAfterMarker(settle(order), kSaving, delayMs);
+            const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
+            const Settlement now = settlement(order);
+            if (now == after) {
+                ++saved;
+            } else {
+                ++unsaved;
+                EXPECT_EQ(now, before) << "neither as before nor as after: " << o.out.toStdString();
+            }
+            if (o.out.contains(kSaved)) {
+                EXPECT_EQ(now, after);
+            }
+            expectTrueStockOfAll();
+        },
+        enough);
     RecordProperty("saved", saved);
     RecordProperty("not_saved", unsaved);
     EXPECT_GE(insideSave, trials / 3) << insideSave << " of " << trials;

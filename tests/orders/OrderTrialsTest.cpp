@@ -176,23 +176,27 @@ TEST_P(OrderTrials, SavesKilledAnywhereLeaveWholeOrdersTrueBalancesAndTrueStock)
     ASSERT_EQ(timed.outcome.exitCode, 0) << timed.outcome.err.toStdString();
     int insideSave = 0;
     const int trials = trialCount(60, 200);
-    crashTrials(trials, span, [&](int trial, int delayMs) {
-        QStringList how;
-        switch (trial % 3) {
-            case 0:
-                how = regularCustomer(true);
-                break;
-            case 1:
-                how = regularCustomer(false);
-                break;
-            default:
-                how = {QStringLiteral("--new-customers"), QStringLiteral("K%1").arg(trial)};
-        }
-        const ProcessOutcome o = killAfterMarker(order(4, how), kSaving, delayMs);
-        // Killed between a save's start line and its end line: inside the save.
-        const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
-    });
+    const auto enough = [&] { return insideSave >= trials / 3; };
+    crashTrialsUntil(
+        trials, trials, span,
+        [&](int trial, int delayMs) {
+            QStringList how;
+            switch (trial % 3) {
+                case 0:
+                    how = regularCustomer(true);
+                    break;
+                case 1:
+                    how = regularCustomer(false);
+                    break;
+                default:
+                    how = {QStringLiteral("--new-customers"), QStringLiteral("K%1").arg(trial)};
+            }
+            const ProcessOutcome o = killAfterMarker(order(4, how), kSaving, delayMs);
+            // Killed between a save's start line and its end line: inside the save.
+            const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            insideSave += !o.finished && !lines.isEmpty() && lines.last().startsWith(kSaving);
+        },
+        enough);
     RecordProperty("kills_inside_a_save", insideSave);
     // Aimed at one save's length from its start, most kills land inside it; fewer than a third would mean
     // the kills no longer try the saves.

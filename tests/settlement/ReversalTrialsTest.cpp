@@ -107,8 +107,10 @@ class ReversalTrials : public StoreTest {
 TEST_P(ReversalTrials, DeletionsKilledAnywhereLeaveEachOrderWhollyOnTheBoardOrWhollyInTheLog) {
     const int trials = trialCount(20, 100);
     const int timedRuns = 3;
-    const QStringList orders = makeOrders(trials + timedRuns);
-    ASSERT_EQ(orders.size(), trials + timedRuns);
+    // Orders for further trials when a busy machine kept one side of the commit from being tried.
+    const int spare = trials;
+    const QStringList orders = makeOrders(trials + spare + timedRuns);
+    ASSERT_EQ(orders.size(), trials + spare + timedRuns);
     expectTrueStock();
 
     // How long one deletion takes, from its start line to its end line: the kills aim within it. The
@@ -130,8 +132,9 @@ TEST_P(ReversalTrials, DeletionsKilledAnywhereLeaveEachOrderWhollyOnTheBoardOrWh
     // The kills aim at twice one deletion's length from its start: about half land inside the deletion
     // (most of them before the commit, so those orders stay), the rest after it (those are deleted), so
     // that both sides of the commit are tried at the suite's count too.
-    crashTrials(trials, 2 * spanMs + 1, [&](int trial, int delayMs) {
-        const QString order = orders.at(trial + timedRuns);
+    int next = timedRuns;
+    const auto trial = [&](int, int delayMs) {
+        const QString order = orders.at(next++);
         const ProcessOutcome o = killAfterMarker(cancel(order), kDeleting, delayMs);
         const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         insideDeletion += !o.finished && !lines.isEmpty() && lines.last().startsWith(kDeleting);
@@ -142,7 +145,21 @@ TEST_P(ReversalTrials, DeletionsKilledAnywhereLeaveEachOrderWhollyOnTheBoardOrWh
             EXPECT_EQ(where, 2) << order.toStdString();
         }
         expectTrueStock();
-    });
+    };
+    int windowMs = 2 * spanMs + 1;
+    crashTrials(trials, windowMs, trial);
+    // A machine busier than when the deletion was timed slows every deletion: the kills may then all land
+    // before the commit (or, on a machine that got quieter, after it), or too few inside it. Widen or
+    // narrow the aim and try again until both sides have been tried and enough kills landed inside.
+    for (int extra = 0; (kept == 0 || deleted == 0 || insideDeletion < trials / 4) && extra < spare;
+         ++extra) {
+        if (deleted == 0) {
+            windowMs *= 2;
+        } else if (kept == 0) {
+            windowMs = std::max(1, windowMs / 2);
+        }
+        crashTrials(1, windowMs, trial, 20261212u + unsigned(extra) + 1u);
+    }
     RecordProperty("deleted", deleted);
     RecordProperty("kept", kept);
     RecordProperty("insideDeletion", insideDeletion);

@@ -115,6 +115,17 @@ void crashTrials(int trials, int maxDelayMs, const std::function<void(int, int)>
     }
 }
 
+int crashTrialsUntil(int trials, int spare, int maxDelayMs, const std::function<void(int, int)>& trial,
+                     const std::function<bool()>& enough, unsigned seed) {
+    std::mt19937 pick(seed);
+    std::uniform_int_distribution<int> delay(0, maxDelayMs);
+    int t = 0;
+    for (; t < trials || (t < trials + spare && !enough()); ++t) {
+        trial(t, delay(pick));
+    }
+    return t;
+}
+
 int trialCount(int suite, int full) {
     return qEnvironmentVariableIsSet("LANZE_FULL_TRIALS") ? full : suite;
 }

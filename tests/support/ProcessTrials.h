@@ -56,6 +56,14 @@ TimedRun timeBetweenMarkers(const ProgramRun& run, const QString& from, const QS
 void crashTrials(int trials, int maxDelayMs, const std::function<void(int trial, int delayMs)>& trial,
                  unsigned seed = 20261212);
 
+// As crashTrials, then further trials (numbered on, at most spare of them, the same kill window) until
+// enough() holds. A machine busier than when the work was timed carries a share of the kills past the
+// work or stops them short of it; the trial's claim is about kills that land in the work, so it tops up
+// rather than failing on the machine's load. Returns how many trials ran.
+int crashTrialsUntil(int trials, int spare, int maxDelayMs,
+                     const std::function<void(int trial, int delayMs)>& trial,
+                     const std::function<bool()>& enough, unsigned seed = 20261212);
+
 // How many runs or trials a test makes: the suite's count, or the full one when LANZE_FULL_TRIALS is set
 // (tools/trials/full-trials.sh sets it), so that the long runs stay out of every build's test run.
 int trialCount(int suite, int full);
