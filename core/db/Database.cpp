@@ -9,6 +9,7 @@
 #include "core/db/PinyinCollation.h"
 #include "core/db/Query.h"
 #include "core/db/SqliteFunctions.h"
+#include "core/db/StatementCache.h"
 
 namespace lanze {
 
@@ -62,6 +63,7 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target, OpenMod
     if (target.engine == Engine::SQLite) {
         db->configureSqlite();
     } else {
+        db->statementCache_ = std::make_unique<StatementCache>();
         db->execute(QStringLiteral("set client_min_messages to warning"));
         if (!target.schema.isEmpty()) {
             db->execute(QStringLiteral("set search_path to \"%1\"")
@@ -82,6 +84,8 @@ void Database::configureSqlite() {
 }
 
 Database::~Database() {
+    // Kept statements belong to the connection: they go before it does.
+    statementCache_.reset();
     {
         QSqlDatabase h = QSqlDatabase::database(connectionName_, false);
         if (h.isOpen()) {
@@ -99,6 +103,9 @@ QSqlDatabase Database::handle() const {
 }
 
 void Database::execute(const QString& sql) {
+    if (statementCache_ && StatementCache::mayOutdate(sql)) {
+        statementCache_->clear();
+    }
     QSqlQuery q(handle());
     if (!q.exec(sql)) {
         throw DbError(errorText(q.lastError()));

@@ -11,6 +11,8 @@
 
 namespace lanze {
 
+class StatementCache;
+
 // The one connection of a running program to its store database. Closing happens in the destructor.
 class Database {
   public:
@@ -32,6 +34,9 @@ class Database {
 
     // Runs one statement without parameters (DDL, pragmas). Throws DbError.
     void execute(const QString& sql);
+    // The server's prepared statements kept for reuse on this connection; none on the embedded engine,
+    // where preparing costs no round trip.
+    StatementCache* statementCache() const { return statementCache_.get(); }
 
     // Transaction bookkeeping used by Transaction; nested guards join the outermost one. An exclusive
     // transaction also keeps every other station's exclusive transaction waiting until it ends (used
@@ -61,6 +66,7 @@ class Database {
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
     std::vector<std::function<void()>> afterCommit_;
+    std::unique_ptr<StatementCache> statementCache_;
 };
 
 }  // namespace lanze

@@ -3,8 +3,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
+#include <utility>
 
 #include "core/db/DbError.h"
+#include "core/db/StatementCache.h"
 
 namespace lanze {
 
@@ -13,8 +15,44 @@ Query::Query(Database& db, const QString& sql)
       originalSql_(sql),
       statement_(NamedParameters::rewrite(sql, db.dialect())),
       query_(db.handle()) {
+    if (StatementCache* cache = db.statementCache(); cache && !statement_.names.isEmpty()) {
+        if (auto kept = cache->take(statement_.sql)) {
+            query_ = std::move(*kept);
+            prepared_ = true;
+            reused_ = true;
+        }
+    }
     query_.setForwardOnly(true);
     query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+}
+
+Query::Query(Query&& other) noexcept
+    : db_(other.db_),
+      originalSql_(std::move(other.originalSql_)),
+      statement_(std::move(other.statement_)),
+      values_(std::move(other.values_)),
+      query_(std::move(other.query_)),
+      prepared_(std::exchange(other.prepared_, false)),
+      reused_(other.reused_) {}
+
+Query::~Query() {
+    if (prepared_) {
+        if (StatementCache* cache = db_.statementCache()) {
+            cache->give(statement_.sql, std::move(query_));
+        }
+    }
+}
+
+void Query::fail() {
+    // A failed statement is not kept. When it was a kept one, the tables may have outgrown every kept
+    // statement (another station upgraded the store): none of them is trusted any more.
+    if (prepared_ && reused_) {
+        if (StatementCache* cache = db_.statementCache()) {
+            cache->clear();
+        }
+    }
+    prepared_ = false;
+    throw DbError(query_.lastError().text().trimmed() + QStringLiteral("\n") + originalSql_);
 }
 
 Query& Query::bindText(const QString& name, const QString& value) {
@@ -72,14 +110,42 @@ Query& Query::exec() {
     if (statement_.names.isEmpty()) {
         // Without parameters the text runs as it stands: the server prepares only data statements, and
         // schema changes and maintenance statements come this way too.
+        if (StatementCache* cache = db_.statementCache();
+            cache && StatementCache::mayOutdate(statement_.sql)) {
+            cache->clear();
+        }
         if (!query_.exec(statement_.sql)) {
-            throw DbError(query_.lastError().text().trimmed() + QStringLiteral("\n") + originalSql_);
+            fail();
         }
         return *this;
     }
+    if (runPrepared()) {
+        return *this;
+    }
+    if (reused_ && db_.transactionDepth() == 0) {
+        // A statement kept from earlier may have been outgrown by another station changing the tables
+        // ("cached plan must not change result type"). Outside a transaction a failed statement changed
+        // nothing, so it is prepared afresh and run once more.
+        if (StatementCache* cache = db_.statementCache()) {
+            cache->clear();
+        }
+        const bool forwardOnly = query_.isForwardOnly();
+        query_ = QSqlQuery(db_.handle());
+        query_.setForwardOnly(forwardOnly);
+        query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        prepared_ = false;
+        reused_ = false;
+        if (runPrepared()) {
+            return *this;
+        }
+    }
+    fail();
+}
+
+bool Query::runPrepared() {
     if (!prepared_) {
         if (!query_.prepare(statement_.sql)) {
-            throw DbError(query_.lastError().text().trimmed() + QStringLiteral("\n") + originalSql_);
+            return false;
         }
         prepared_ = true;
     }
@@ -90,10 +156,7 @@ Query& Query::exec() {
         }
         query_.bindValue(i, *it);
     }
-    if (!query_.exec()) {
-        throw DbError(query_.lastError().text().trimmed() + QStringLiteral("\n") + originalSql_);
-    }
-    return *this;
+    return query_.exec();
 }
 
 bool Query::next() {

@@ -24,6 +24,12 @@ namespace lanze {
 class Query {
   public:
     Query(Database& db, const QString& sql);
+    Query(Query&& other) noexcept;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Query& operator=(Query&&) = delete;
+    // A statement the server prepared goes back to the connection's cache for the next Query.
+    ~Query();
 
     Query& bindText(const QString& name, const QString& value);
     Query& bindInteger(const QString& name, qint64 value);
@@ -52,7 +58,10 @@ class Query {
 
     int rowsAffected() const { return query_.numRowsAffected(); }
     // Hands the executed statement to a grid model.
-    QSqlQuery release() { return std::move(query_); }
+    QSqlQuery release() {
+        prepared_ = false;  // it leaves with the grid and is never lent again
+        return std::move(query_);
+    }
     // A new, not yet executed statement around this one's text with the same bound values, for a grid
     // that sorts or totals the rows of the statement it was given: wrapped("select * from (", ") g").
     Query wrapped(const QString& before, const QString& after) const;
@@ -76,6 +85,8 @@ class Query {
     static bool toYesNo(const QVariant& v);
 
   private:
+    [[noreturn]] void fail();
+    bool runPrepared();  // prepares when needed, binds and runs; false when the engine refused
     int columnIndex(const QString& column) const;
 
     Database& db_;
@@ -83,7 +94,8 @@ class Query {
     PositionalStatement statement_;
     QHash<QString, QVariant> values_;
     QSqlQuery query_;
-    bool prepared_ = false;
+    bool prepared_ = false;  // prepared on the server: reusable for the same text
+    bool reused_ = false;    // taken from the connection's cache
 };
 
 }  // namespace lanze

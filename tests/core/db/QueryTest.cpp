@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <stdexcept>
 
 #include "core/db/DbError.h"
@@ -164,6 +165,72 @@ TEST_P(QueryTest, AnExclusiveTransactionKeepsAnotherStationsExclusiveOneOut) {
         tx.commit();
     }
     EXPECT_TRUE(otherCanTakeTheLock());
+}
+
+// The server keeps what it prepared for the next statement of the same text, one lent to each live query.
+TEST_P(QueryTest, KeptStatementsServeEveryQueryOfTheirText) {
+    for (int i = 0; i < 5; ++i) {
+        insert(QStringLiteral("1380000000%1").arg(i), QStringLiteral("1"), false,
+               QDateTime::currentDateTime());
+    }
+    if (db().dialect().isPostgres()) {
+        // Prepared once and kept: neither prepared five times nor freed after each.
+        EXPECT_EQ(count(QStringLiteral("1=1")), 5);
+        Query prepared(db(), QStringLiteral("select count(*) as cc from pg_prepared_statements "
+                                            "where statement like '%insert into 账%'"));
+        ASSERT_TRUE(prepared.first());
+        EXPECT_EQ(prepared.integer(QStringLiteral("cc")), 1);
+    }
+    const QString byPhone =
+        QStringLiteral("select 联系电话 from 账 where 联系电话 like :p order by 联系电话");
+    Query outer(db(), byPhone);
+    outer.setForwardOnly(false).bindText(QStringLiteral("p"), QStringLiteral("138%")).exec();
+    int matched = 0;
+    while (outer.next()) {
+        Query inner(db(), byPhone);
+        ASSERT_TRUE(inner.bindText(QStringLiteral("p"), outer.text(QStringLiteral("联系电话"))).first());
+        EXPECT_EQ(inner.text(QStringLiteral("联系电话")), outer.text(QStringLiteral("联系电话")));
+        EXPECT_FALSE(inner.next());
+        ++matched;
+    }
+    EXPECT_EQ(matched, 5);
+
+    // A statement handed to a grid stays the grid's while the same text runs again.
+    QSqlQuery held;
+    {
+        Query grid(db(), byPhone);
+        grid.setForwardOnly(false).bindText(QStringLiteral("p"), QStringLiteral("%4")).exec();
+        held = grid.release();
+    }
+    Query other(db(), byPhone);
+    ASSERT_TRUE(other.bindText(QStringLiteral("p"), QStringLiteral("%0")).first());
+    EXPECT_EQ(other.text(QStringLiteral("联系电话")), QStringLiteral("13800000000"));
+    ASSERT_TRUE(held.next());
+    EXPECT_EQ(held.value(0).toString(), QStringLiteral("13800000004"));
+    EXPECT_FALSE(held.next());
+}
+
+TEST_P(QueryTest, KeptStatementsFollowTablesChangedHereOrByAnotherStation) {
+    insert(QStringLiteral("13800000000"), QStringLiteral("1"), false, QDateTime::currentDateTime());
+    const QString all = QStringLiteral("select * from 账 where 联系电话=:p");
+    auto readAll = [&](const QString& column) {
+        Query q(db(), all);
+        EXPECT_TRUE(q.bindText(QStringLiteral("p"), QStringLiteral("13800000000")).first());
+        return q.text(column);
+    };
+    EXPECT_EQ(readAll(QStringLiteral("联系")), QStringLiteral("张三"));
+    db().execute(QStringLiteral("alter table 账 add column 备注 %1").arg(db().dialect().textType()));
+    EXPECT_EQ(readAll(QStringLiteral("备注")), QString());
+
+    if (db().dialect().isSQLite()) {
+        return;  // the embedded engine prepares every statement afresh: nothing is kept
+    }
+    // On the server a kept "select *" no longer fits once another station adds a column; it is prepared
+    // afresh instead of failing.
+    auto station = scratch->openAnother();
+    station->execute(QStringLiteral("alter table 账 add column 备注二 %1").arg(db().dialect().textType()));
+    Query::run(*station, QStringLiteral("update 账 set 备注二='改过'"));
+    EXPECT_EQ(readAll(QStringLiteral("备注二")), QStringLiteral("改过"));
 }
 
 INSTANTIATE_ENGINES(QueryTest);
