@@ -5,6 +5,7 @@
 
 #include "core/db/DbError.h"
 #include "core/store/SkinFile.h"
+#include "core/store/StationName.h"
 #include "core/store/StoreCreator.h"
 #include "core/store/StoreFiles.h"
 #include "core/store/WorkMode.h"
@@ -73,6 +74,7 @@ TDM::StartResult TDM::start() {
         return r;
     }
     r.connected = true;
+    StationName::set(StationName::ofFolder(storeDir_));
     // The sign-in switches the skin on from this file; a folder that lost it gets the shipped look back.
     QString skinError;
     if (!SkinFile::ensure(storeDir_, &skinError)) {

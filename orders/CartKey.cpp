@@ -1,7 +1,8 @@
 #include "orders/CartKey.h"
 
-#include <QSysInfo>
 #include <QUuid>
+
+#include "core/store/StationName.h"
 
 namespace lanze {
 
@@ -10,8 +11,7 @@ QString CartKey::make(const QString& station) {
 }
 
 QString CartKey::thisStation() {
-    const QString host = QSysInfo::machineHostName();
-    return host.isEmpty() ? QStringLiteral("station") : host;
+    return StationName::current();
 }
 
 }  // namespace lanze

@@ -13,7 +13,7 @@ class CartKey {
     // At most 50 characters, the width of the column in the shop's older stores: up to 17 of the
     // station's name, ":" and the 32 hex digits of a new UUID.
     static QString make(const QString& station);
-    // The name this computer goes by among the stations of a store (its host name).
+    // The name this station goes by among the stations of a store (StationName).
     static QString thisStation();
 };
 

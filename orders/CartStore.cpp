@@ -137,6 +137,13 @@ bool CartStore::discard(Database& db, const QString& station, const QString& key
     return true;
 }
 
+void CartStore::renameStation(Database& db, const QString& from, const QString& to) {
+    Query(db, QStringLiteral("update 购物车表头 set 工作站=:新 where 工作站=:旧"))
+        .bindText(QStringLiteral("新"), to)
+        .bindText(QStringLiteral("旧"), from)
+        .exec();
+}
+
 qint64 CartStore::closeSaved(Database& db, const QString& key) {
     Query(db, QStringLiteral("delete from 购物车表头 where 购物车=:购物车"))
         .bindText(QStringLiteral("购物车"), key)

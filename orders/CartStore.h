@@ -67,6 +67,8 @@ class CartStore {
     // Header and lines of one of the station's carts, in one transaction. False (nothing deleted) when
     // the key is not one of this station's carts.
     static bool discard(Database& db, const QString& station, const QString& key);
+    // Hands every cart kept under one station name to another (the station's name changed).
+    static void renameStation(Database& db, const QString& from, const QString& to);
 
     // The cart of an order being saved: header and lines go inside the save's own transaction, so that
     // a saved order's cart is never offered back and a save that fails keeps its cart. The key is the

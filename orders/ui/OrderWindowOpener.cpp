@@ -3,6 +3,7 @@
 #include "callin/CallSource.h"
 #include "core/Messages.h"
 #include "core/db/DbError.h"
+#include "core/store/StationName.h"
 #include "core/ui/Guarded.h"
 #include "orders/CartKey.h"
 #include "orders/ui/LeftCartOffer.h"
@@ -172,7 +173,13 @@ void OrderWindowOpener::offerLeftovers(QWidget* parent) {
     }
     offered_ = true;
     std::vector<CartHeader> carts;
-    if (!guarded([&] { carts = CartStore::leftovers(db_, CartKey::thisStation(), openCartKeys()); })) {
+    if (!guarded([&] {
+            // Carts left before stations had names of their own were kept under the host name.
+            if (StationName::hostName() != CartKey::thisStation()) {
+                CartStore::renameStation(db_, StationName::hostName(), CartKey::thisStation());
+            }
+            carts = CartStore::leftovers(db_, CartKey::thisStation(), openCartKeys());
+        })) {
         return;
     }
     for (const CartHeader& cart : carts) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -18,6 +20,7 @@
 #include "callin/CallHistory.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
+#include "core/store/StationName.h"
 #include "core/ui/DataGrid.h"
 #include "orders/CartKey.h"
 #include "orders/CartStore.h"
@@ -600,6 +603,29 @@ TEST_P(OrderWindowTest, ACrashedWindowsCartIsOfferedBackOnceToReopenWithItsCusto
                                        "录音文件='rec/2.wav'")
                             .arg(call)),
               1);
+}
+
+TEST_P(OrderWindowTest, AStationWithANameOfItsOwnTakesBackTheCartsItKeptUnderItsHostName) {
+    const qint64 rice = addItem(QStringLiteral("炒饭"), "10", "0", QString(), 3);
+    const QString before = CartStore::open(db(), StationName::hostName(), QStringLiteral("13944444444"));
+    Cart(db(), before).addItem(rice);
+    QTemporaryDir folder;
+    StationName::set(StationName::ofFolder(folder.path()));
+    struct BackToHostName {
+        ~BackToHostName() { StationName::set(QString()); }
+    } backToHostName;
+    ASSERT_NE(CartKey::thisStation(), StationName::hostName());
+
+    QStringList shown;
+    test::onNextModal([&](QDialog* d) {
+        shown << d->findChild<QLabel*>(QStringLiteral("购物车内容"))->text();
+        click(d, QStringLiteral("放弃"));
+    });
+    opener->offerLeftovers(nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("13944444444")));
+    EXPECT_EQ(countRows(QStringLiteral("销售临时表 where 时间='%1'").arg(before)), 0);
+    EXPECT_EQ(countRows(QStringLiteral("购物车表头")), 0);
 }
 
 TEST_P(OrderWindowTest, OrderAgainCopiesTheLastOrderAndMarksWhatIsGoneFromTheMenu) {
