@@ -32,7 +32,7 @@ QPushButton* button(const QString& caption, QWidget* parent) {
 TFduanxin_fasong::TFduanxin_fasong(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName(QStringLiteral("TFduanxin_fasong"));
     setWindowTitle(QStringLiteral("短信发送"));
-    resize(1000, 600);
+    resize(1100, 600);
 
     auto* choice = new QGroupBox(QStringLiteral("客户选择"), this);
     field_ = new QComboBox(choice);
@@ -53,7 +53,7 @@ TFduanxin_fasong::TFduanxin_fasong(Database& db, QWidget* parent) : QDialog(pare
          GridColumn(QStringLiteral("联系电话"), QStringLiteral("电话"), CellKind::Text, 110),
          GridColumn(QStringLiteral("客户姓名"), QStringLiteral("姓名"), CellKind::Text, 80),
          GridColumn(QStringLiteral("客户单位"), QStringLiteral("单位"), CellKind::Text, 90),
-         GridColumn(QStringLiteral("联系地址"), QStringLiteral("地址"), CellKind::Text, 160),
+         GridColumn(QStringLiteral("联系地址"), QStringLiteral("地址"), CellKind::Text, 140),
          GridColumn(QStringLiteral("手工编码"), QStringLiteral("手工编号"), CellKind::Text, 70)});
     auto* choiceLayout = new QVBoxLayout(choice);
     choiceLayout->addLayout(searchRow);
