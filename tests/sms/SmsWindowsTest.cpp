@@ -7,7 +7,11 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
+#include "app/ui/KnownWindows.h"
+#include "app/ui/WindowRegistry.h"
+#include "board/ui/Tmain.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/grid/GridModel.h"
@@ -17,6 +21,7 @@
 #include "sms/SmsAccount.h"
 #include "sms/SmsCompose.h"
 #include "sms/SmsQueue.h"
+#include "sms/SmsSender.h"
 #include "sms/ui/TFduanxin_fasong.h"
 #include "sms/ui/TFduanxin_fasong_xiangxi.h"
 #include "sms/ui/TFduanxin_zhanghu.h"
@@ -212,5 +217,39 @@ TEST_P(SmsWindowsTest, TheAccountIsStoredOnlyAfterTheGatewayAcceptsIt) {
 }
 
 INSTANTIATE_ENGINES(SmsWindowsTest);
+
+}  // namespace
+
+namespace {
+
+TEST(SmsWindowsRegistry, TheMenuWindowsAreRegisteredAndTheMainWindowsTimerDrivesTheSender) {
+    auto scratch = std::make_unique<TestStore>(Engine::SQLite);
+    WindowRegistry windows;
+    registerKnownWindows(windows, scratch->db());
+    const std::pair<const char*, const char*> expected[] = {
+        {"TFduanxin_zhanghu", "短信帐户设置"},
+        {"TFduanxin_fasong", "短信发送"},
+        {"TFduanxin_fasong_xiangxi", "短信平台发送详细情况"},
+    };
+    for (const auto& [name, caption] : expected) {
+        QWidget* w = windows.window(QString::fromUtf8(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
+    }
+    auto* main = windows.window<Tmain>(QStringLiteral("Tmain"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->findChild<SmsSender*>(QStringLiteral("SmsSender")), nullptr);
+    // The account dialog's switch starts the timer; its first tick finds no account and the sender
+    // stops it again.
+    SenderSwitch::hub().switchOn();
+    EXPECT_TRUE(main->smsTimer().isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!main->smsTimer().isActive(), 5000);
+    SmsAccount::write(scratch->db(), {QStringLiteral("shop"), QStringLiteral("secret")});
+    SenderSwitch::hub().switchOn();
+    QTest::qWait(1300);
+    EXPECT_TRUE(main->smsTimer().isActive());
+    SenderSwitch::hub().switchOff();
+    EXPECT_FALSE(main->smsTimer().isActive());
+}
 
 }  // namespace
