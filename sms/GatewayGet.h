@@ -19,14 +19,19 @@ class GatewayGet : public QObject {
     struct Result {
         bool answered = false;  // an HTTP status line came back
         bool timedOut = false;
+        // The request went onto the connection: from here on the gateway may have taken the message.
+        bool requestWritten = false;
         int status = 0;
-        QByteArray body;
+        QByteArray location;  // of a 3xx answer
+        QByteArray body;      // as far as it arrived
     };
 
     explicit GatewayGet(QObject* parent = nullptr);
     ~GatewayGet() override;
     bool busy() const { return !socket_.isNull(); }
-    // Ends with finished(), after the timeout at the latest. Ignored while a request is outstanding.
+    // Ends with finished() once the answer is complete (the connection closed, or the body reached its
+    // Content-Length), after the timeout at the latest, keeping what arrived. Ignored while a request is
+    // outstanding.
     void start(const QUrl& url, int timeoutMs);
 
   signals:
@@ -37,6 +42,7 @@ class GatewayGet : public QObject {
 
     QPointer<QTcpSocket> socket_;
     QByteArray received_;
+    bool written_ = false;
     QTimer timeout_;
 };
 

@@ -43,13 +43,24 @@ bool GatewayReply::balancePageValid(const QString& page) {
 
 QString GatewayReply::firstLine(const QString& page, const QStringList& hidden) {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression passwordValue(QStringLiteral("(password=)[^&\\s<\"']*"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    // Tags out, then entities read, so that "&amp;" in an echoed password is matched as the "&" it
+    // stands for.
     QString text = page;
+    text.remove(tags);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     for (const QString& h : hidden) {
         if (!h.isEmpty()) {
             text.replace(h, QStringLiteral("***"));
         }
     }
-    text.remove(tags);
+    text.replace(passwordValue, QStringLiteral("\\1***"));
     QString line;
     for (const QString& l : text.split(QRegularExpression(QStringLiteral("[\r\n]")))) {
         if (!l.trimmed().isEmpty()) {

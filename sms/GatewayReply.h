@@ -23,8 +23,9 @@ class GatewayReply {
     // The balance page of a valid account holds "余额查询".
     static bool balancePageValid(const QString& page);
     // The first line with any text of an unrecognised page, tags out, at most 100 characters, with
-    // every occurrence of the hidden texts (the account password, as typed and as sent) masked first, so
-    // that a page echoing the request never brings the password into the log.
+    // every occurrence of the hidden texts (the account password in the spellings a page may echo) and
+    // every "password=" value masked first, so that a page echoing the request never brings the
+    // password into the log.
     static QString firstLine(const QString& page, const QStringList& hidden);
 };
 

@@ -1,5 +1,7 @@
 #include "sms/GatewayRequest.h"
 
+#include <algorithm>
+
 #include "core/text/Gbk.h"
 #include "sms/SmsAccount.h"
 
@@ -16,10 +18,6 @@ bool inGb2312(const QByteArray& b) {
     const quint8 lead = quint8(b[0]);
     const quint8 trail = quint8(b[1]);
     return lead >= 0xA1 && lead <= 0xF7 && !(lead >= 0xAA && lead <= 0xAF) && trail >= 0xA1 && trail <= 0xFE;
-}
-
-QByteArray value(const QString& text) {
-    return Gb2312::encode(text).bytes.toPercentEncoding();
 }
 
 QByteArray baseBytes(const QString& base) {
@@ -67,6 +65,27 @@ QUrl GatewayRequest::send(const QString& base, const SmsAccount& account, const 
                                  "&password=" + value(account.password) + "&phonenumber=" + value(numbers) +
                                  "&text=" + value(text) + "&charset=gb2312",
                              QUrl::StrictMode);
+}
+
+QByteArray GatewayRequest::value(const QString& text) {
+    return Gb2312::encode(text).bytes.toPercentEncoding();
+}
+
+QStringList GatewayRequest::hiddenForms(const QString& password) {
+    if (password.isEmpty()) {
+        return {};
+    }
+    QStringList forms = {password};
+    for (const QByteArray& encoded : {value(password), password.toUtf8().toPercentEncoding()}) {
+        forms << QString::fromLatin1(encoded) << QString::fromLatin1(encoded).toLower();
+        // A form that reads a blank as '+', as query strings often do.
+        forms << QString::fromLatin1(encoded).replace(QStringLiteral("%20"), QStringLiteral("+"));
+    }
+    forms.removeDuplicates();
+    // The longest first, so that no shorter form leaves part of a longer one behind.
+    std::sort(forms.begin(), forms.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return forms;
 }
 
 QUrl GatewayRequest::balance(const QString& base, const SmsAccount& account) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace lanze {
@@ -33,6 +34,10 @@ class GatewayRequest {
                      const QString& text);
     // /ye.htm?user=&password=: holds "余额查询" when user and password are valid.
     static QUrl balance(const QString& base, const SmsAccount& account);
+    // One value as it goes into the address: GB2312, percent-encoded.
+    static QByteArray value(const QString& text);
+    // The spellings a page echoing a request may show a password in, to be hidden from every note.
+    static QStringList hiddenForms(const QString& password);
 };
 
 }  // namespace lanze

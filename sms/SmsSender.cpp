@@ -32,10 +32,10 @@ void SmsSender::tick() {
         if (!due) {
             return;
         }
-        // The claim lasts the try and a margin; a station that dies meanwhile leaves a row that is
-        // tried again once the claim runs out.
-        const QDateTime tryEnd = now.addMSecs(qint64(timing_.timeoutMs) + 30000);
-        if (!SmsQueue::claim(db_, *due, tryEnd)) {
+        // The claim outlasts the try by far, so that a station whose clock runs ahead never takes it
+        // for run out; one left by a station that ended mid-try is recorded as unclear, not sent again.
+        const qint64 claimMs = qMax(qint64(SmsQueue::kClaimSeconds) * 1000, 2 * qint64(timing_.timeoutMs));
+        if (!SmsQueue::claim(db_, *due, now.addMSecs(claimMs))) {
             return;
         }
         current_ = *due;
@@ -48,29 +48,48 @@ void SmsSender::tick() {
 }
 
 void SmsSender::finish(const GatewayGet::Result& result) {
-    QString note = result.timedOut ? kNoAnswer : result.answered ? QString() : kNoConnection;
     GatewayReply::Outcome outcome = GatewayReply::Outcome::Unknown;
-    if (note.isEmpty()) {
+    QString note;
+    // Whether the gateway may have the message: then it is never requested again.
+    bool final = false;
+    if (result.answered) {
         const QString page = GatewayReply::pageText(result.body);
         outcome = GatewayReply::recognise(page);
-        if (outcome == GatewayReply::Outcome::Unknown) {
-            note = GatewayReply::firstLine(
-                page, {password_, QString::fromLatin1(Gb2312::encode(password_).bytes.toPercentEncoding())});
+        if (outcome != GatewayReply::Outcome::Unknown) {
+            note = GatewayReply::outcomeText(outcome);
+        } else if (result.status >= 300 && result.status < 400) {
+            // The gateway took the request and points elsewhere: what it did with it is unknown.
+            note = kRedirected.arg(result.status);
+            final = true;
+        } else if (result.timedOut) {
+            note = kNoAnswer;  // the answer began but never ended
+            final = true;
+        } else {
+            note = GatewayReply::firstLine(page, GatewayRequest::hiddenForms(password_));
             if (note.isEmpty()) {
                 note = kEmptyPage;
             }
-        } else {
-            note = GatewayReply::outcomeText(outcome);
         }
+    } else {
+        note = result.timedOut ? kNoAnswer : kNoConnection;
+        // A request that never went out (refused, no such host) is simply tried again later.
+        final = result.requestWritten;
     }
     password_.clear();
     const QDateTime now = timing_.now();
     try {
+        bool ours = true;
         if (outcome != GatewayReply::Outcome::Unknown) {
-            SmsQueue::recordOutcome(db_, current_.id, outcome, now);
+            ours = SmsQueue::recordOutcome(db_, current_.id, current_.tries, outcome, now);
+        } else if (final) {
+            ours = SmsQueue::recordFailed(db_, current_.id, current_.tries, note, now);
         } else {
             const int wait = timing_.backoffSeconds * (1 << qBound(0, current_.tries - 1, 10));
-            SmsQueue::recordRetry(db_, current_.id, note, now.addSecs(wait));
+            ours = SmsQueue::recordRetry(db_, current_.id, current_.tries, note, now.addSecs(wait));
+        }
+        if (!ours) {
+            qWarning().noquote() << "text messages: row" << current_.id
+                                 << "was taken over before its result came; the result is dropped";
         }
     } catch (const DbError& e) {
         qWarning().noquote() << "text messages:" << e.message();

@@ -21,7 +21,9 @@ struct SenderTiming {
 // Sends the queued text messages one at a time, driven by the main window's one-second timer. A tick
 // never waits on the network: it hands one waiting row to the gateway and returns; the reply, a
 // dropped connection or the timeout records the outcome on the row later. While a request is
-// outstanding the ticks do nothing.
+// outstanding the ticks do nothing. Only a request that never reached the gateway, or an answer it
+// gave that says nothing, is tried again: once the request has gone out without a clear answer the
+// gateway may have sent the message, so the row is recorded as failed for good.
 class SmsSender : public QObject {
     Q_OBJECT
   public:
@@ -34,6 +36,7 @@ class SmsSender : public QObject {
     static inline const QString kNoAnswer = QStringLiteral("短信网关无应答");
     static inline const QString kNoConnection = QStringLiteral("短信网关连接失败");
     static inline const QString kEmptyPage = QStringLiteral("短信网关回复为空");
+    static inline const QString kRedirected = QStringLiteral("短信网关转向别的页面(%1)");
 
   public slots:
     void tick();

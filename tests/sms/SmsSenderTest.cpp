@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
 #include <functional>
 
 #include "core/db/Query.h"
@@ -36,7 +38,7 @@ class SmsSenderTest : public StoreTest {
 
     std::unique_ptr<SmsSender> sender(Database& on) {
         auto s = std::make_unique<SmsSender>(on);
-        s->setTiming({.timeoutMs = 300, .backoffSeconds = 30, .now = [this] { return now; }});
+        s->setTiming({.timeoutMs = 50, .backoffSeconds = 30, .now = [this] { return now; }});
         return s;
     }
 
@@ -52,7 +54,7 @@ class SmsSenderTest : public StoreTest {
                 s->tick();
                 busy = busy || s->busy();
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(5);
             for (SmsSender* s : senders) {
                 busy = busy || s->busy();
             }
@@ -87,7 +89,10 @@ struct OutcomeCase {
     TestGateway::Answer answer;
     QString zt;
     bool sent;
-    bool retried;  // an unclear try: the row is tried again after its back-off, four tries in all
+    // An unknown page: the row is tried again after its back-off, four tries in all. Every other row
+    // is done after one request: a request that went out without a clear answer may have reached the
+    // gateway, so it is recorded as failed for good.
+    bool retried;
 };
 
 TEST_P(SmsSenderTest, EachReplyLeavesItsRowInItsStateAndUnclearRowsNeverHoldUpTheQueue) {
@@ -96,8 +101,10 @@ TEST_P(SmsSenderTest, EachReplyLeavesItsRowInItsStateAndUnclearRowsNeverHoldUpTh
     // The unclear rows come first: the rows behind them must go out all the same.
     const std::vector<OutcomeCase> cases = {
         {QStringLiteral("unknown"), A::Unknown, QStringLiteral("系统维护中，请稍后再试"), false, true},
-        {QStringLiteral("slow"), A::Silent, SmsSender::kNoAnswer, false, true},
-        {QStringLiteral("drop"), A::Drop, SmsSender::kNoConnection, false, true},
+        {QStringLiteral("slow"), A::Silent, SmsSender::kNoAnswer, false, false},
+        {QStringLiteral("drop"), A::Drop, SmsSender::kNoConnection, false, false},
+        {QStringLiteral("redirect"), A::Redirect, SmsSender::kRedirected.arg(302), false, false},
+        {QStringLiteral("kept open"), A::KeepOpen, QStringLiteral("发送成功"), true, false},
         {QStringLiteral("ok"), A::Sent, QStringLiteral("发送成功"), true, false},
         {QStringLiteral("bad"), A::BadNumber, QStringLiteral("发送的号码存在错误"), false, false},
         {QStringLiteral("quota"), A::NoCredit, QStringLiteral("余额不足"), false, false},
@@ -113,9 +120,11 @@ TEST_P(SmsSenderTest, EachReplyLeavesItsRowInItsStateAndUnclearRowsNeverHoldUpTh
         const Row r = row(c.text);
         EXPECT_EQ(r.zt, c.zt);
         EXPECT_EQ(r.sent, c.sent);
-        EXPECT_EQ(r.tries, 1);
+        const bool recognised = c.zt == GatewayReply::kSent || c.zt == GatewayReply::kBadNumber ||
+                                c.zt == GatewayReply::kNoCredit;
+        EXPECT_EQ(r.tries, c.retried || recognised ? 1 : SmsQueue::kMaxTries);
         EXPECT_EQ(gateway.requestsFor(c.text), 1);
-        // A recognised reply stamps the moment; an unclear one leaves the row's time alone.
+        // An ended row carries the moment; one waiting for its next try keeps its time.
         EXPECT_EQ(r.fssj, c.retried ? QString() : now0);
     }
 
@@ -135,20 +144,77 @@ TEST_P(SmsSenderTest, EachReplyLeavesItsRowInItsStateAndUnclearRowsNeverHoldUpTh
     EXPECT_TRUE(gateway.everySendRequestWellFormed());
 }
 
-TEST_P(SmsSenderTest, AnUnclearRowThatLaterGoesThroughIsSentOnce) {
-    gateway.answer(QStringLiteral("later"), TestGateway::Answer::Silent);
+TEST_P(SmsSenderTest, AGatewayThatCannotBeReachedIsTriedAgainAndTheMessageGoesOnce) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    StoreRow store = StoreSettings::read(db());
+    store.smsGateway = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    StoreSettings::write(db(), store);
     SmsQueue::add(db(), QStringLiteral("later"), QStringLiteral("13800000001"), QString(), QString());
     auto s = sender(db());
     drain({s.get()});
-    EXPECT_EQ(row(QStringLiteral("later")).zt, SmsSender::kNoAnswer);
-    gateway.answer(QStringLiteral("later"), TestGateway::Answer::Sent);
+    EXPECT_EQ(row(QStringLiteral("later")).zt, SmsSender::kNoConnection);
+    EXPECT_EQ(row(QStringLiteral("later")).tries, 1);
+
+    store.smsGateway = gateway.base();
+    StoreSettings::write(db(), store);
     now = now.addSecs(31);
     drain({s.get()});
     now = now.addSecs(3600);
     drain({s.get()});
-    EXPECT_EQ(gateway.requestsFor(QStringLiteral("later")), 2);
+    EXPECT_EQ(gateway.requestsFor(QStringLiteral("later")), 1);
     EXPECT_TRUE(row(QStringLiteral("later")).sent);
     EXPECT_EQ(row(QStringLiteral("later")).zt, QStringLiteral("发送成功"));
+}
+
+// A station that ended between handing a row to the gateway and recording the answer leaves the row
+// claimed: once the claim has run out the row is recorded as unclear and never requested again.
+TEST_P(SmsSenderTest, ARowLeftMidTryIsRecordedAsUnclearNotSentAgain) {
+    SmsQueue::add(db(), QStringLiteral("left"), QStringLiteral("13800000001"), QString(), QString());
+    SmsQueue::add(db(), QStringLiteral("behind"), QStringLiteral("13800000001"), QString(), QString());
+    const std::optional<QueuedMessage> due = SmsQueue::nextDue(db(), now);
+    ASSERT_TRUE(due);
+    ASSERT_TRUE(SmsQueue::claim(db(), *due, now.addSecs(SmsQueue::kClaimSeconds)));
+    EXPECT_EQ(row(QStringLiteral("left")).zt, SmsQueue::kSending);
+
+    auto s = sender(db());
+    now = now.addSecs(SmsQueue::kClaimSeconds - 1);  // still claimed: the row behind goes on
+    drain({s.get()});
+    EXPECT_EQ(gateway.requestsFor(QStringLiteral("behind")), 1);
+    EXPECT_EQ(row(QStringLiteral("left")).zt, SmsQueue::kSending);
+    now = now.addSecs(2);
+    drain({s.get()});
+    now = now.addSecs(3600);
+    drain({s.get()});
+    EXPECT_EQ(gateway.requestsFor(QStringLiteral("left")), 0);
+    EXPECT_EQ(row(QStringLiteral("left")).zt, SmsQueue::kOutcomeUnknown);
+    EXPECT_EQ(row(QStringLiteral("left")).fssj,
+              SmsQueue::timeText(kStart.addSecs(SmsQueue::kClaimSeconds + 1)));
+    EXPECT_FALSE(row(QStringLiteral("left")).sent);
+}
+
+// Two stations that both find the same row due: one claim wins, and only the winner's result counts.
+TEST_P(SmsSenderTest, OfTwoStationsClaimingOneRowOneWinsAndOnlyItsResultIsWritten) {
+    SmsQueue::add(db(), QStringLiteral("one"), QStringLiteral("13800000001"), QString(), QString());
+    std::unique_ptr<Database> other = store->openAnother();
+    const std::optional<QueuedMessage> onA = SmsQueue::nextDue(db(), now);
+    const std::optional<QueuedMessage> onB = SmsQueue::nextDue(*other, now);
+    ASSERT_TRUE(onA && onB);
+    const QDateTime until = now.addSecs(SmsQueue::kClaimSeconds);
+    const bool a = SmsQueue::claim(db(), *onA, until);
+    const bool b = SmsQueue::claim(*other, *onB, until);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(SmsQueue::nextDue(db(), now));
+
+    // A late answer for an earlier claim of the row writes nothing.
+    EXPECT_FALSE(SmsQueue::recordOutcome(db(), onA->id, onA->tries, GatewayReply::Outcome::NoCredit, now));
+    EXPECT_FALSE(SmsQueue::recordFailed(db(), onA->id, onA->tries, SmsSender::kNoAnswer, now));
+    EXPECT_FALSE(SmsQueue::recordRetry(db(), onA->id, onA->tries, SmsSender::kNoAnswer, now));
+    EXPECT_EQ(row(QStringLiteral("one")).zt, SmsQueue::kSending);
+    EXPECT_TRUE(SmsQueue::recordOutcome(db(), onA->id, onA->tries + 1, GatewayReply::Outcome::Sent, now));
+    EXPECT_TRUE(row(QStringLiteral("one")).sent);
 }
 
 TEST_P(SmsSenderTest, ValuesArriveAsTypedAndSeveralNumbersGoInOneRequest) {
@@ -159,6 +225,7 @@ TEST_P(SmsSenderTest, ValuesArriveAsTypedAndSeveralNumbersGoInOneRequest) {
     const std::vector<Case> cases = {
         {QStringLiteral("&=#% 你好"), QStringLiteral("&=#% 你好")},
         {QStringLiteral("a+b&text=x"), QStringLiteral("a+b&text=x")},
+        {QStringLiteral("a b"), QStringLiteral("a b")},
         {QStringLiteral("价格€5，¥8，￥8"), QStringLiteral("价格?5，?8，￥8")},
     };
     for (const Case& c : cases) {
@@ -264,5 +331,22 @@ TEST_P(SmsSenderTest, APageEchoingTheRequestLeavesNoPasswordInTheLog) {
 }
 
 INSTANTIATE_ENGINES(SmsSenderTest);
+
+// An answer is complete once its body reached its Content-Length, even on a connection kept open.
+TEST(GatewayGetTest, AnAnswerOnAConnectionKeptOpenEndsWithItsBody) {
+    TestGateway gateway;
+    gateway.answer(QStringLiteral("x"), TestGateway::Answer::KeepOpen);
+    GatewayGet get;
+    QSignalSpy done(&get, &GatewayGet::finished);
+    get.start(
+        QUrl(gateway.base() + QStringLiteral("/?user=a&password=b&phonenumber=1&text=x&charset=gb2312")),
+        60000);
+    ASSERT_TRUE(done.wait(30000));
+    const auto r = done.first().first().value<GatewayGet::Result>();
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_TRUE(r.answered);
+    EXPECT_TRUE(r.requestWritten);
+    EXPECT_EQ(GatewayReply::recognise(GatewayReply::pageText(r.body)), GatewayReply::Outcome::Sent);
+}
 
 }  // namespace

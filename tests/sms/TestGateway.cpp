@@ -60,8 +60,8 @@ void TestGateway::serve(QTcpSocket* socket) {
         const int eq = pair.indexOf('=');
         const QString key = QString::fromLatin1(eq < 0 ? pair : pair.left(eq));
         r.keys << key;
-        r.values[key] =
-            Gbk::decode(QByteArray::fromPercentEncoding(eq < 0 ? QByteArray() : pair.mid(eq + 1)));
+        r.values[key] = Gbk::decode(
+            QByteArray::fromPercentEncoding(eq < 0 ? QByteArray() : pair.mid(eq + 1).replace('+', ' ')));
     }
     requests_ << r;
 
@@ -84,6 +84,14 @@ void TestGateway::serve(QTcpSocket* socket) {
         case Answer::EchoRequest:
             return reply(socket, QStringLiteral("无法处理 ") + QString::fromLatin1(target) +
                                      QStringLiteral(" 密码 ") + r.values.value(QStringLiteral("password")));
+        case Answer::KeepOpen:
+            silent_ << socket;
+            return reply(socket, QStringLiteral("<html><body>您所发送的信息已经成功提交！</body></html>"),
+                         false);
+        case Answer::Redirect:
+            socket->write("HTTP/1.1 302 Found\r\nLocation: /result.htm\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
         case Answer::Silent:
             silent_ << socket;
             return;
@@ -93,13 +101,14 @@ void TestGateway::serve(QTcpSocket* socket) {
     }
 }
 
-void TestGateway::reply(QTcpSocket* socket, const QString& page) {
+void TestGateway::reply(QTcpSocket* socket, const QString& page, bool close) {
     const QByteArray body = Gbk::encode(page);
-    socket->write(
-        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gb2312\r\nConnection: close\r\n"
-        "Content-Length: " +
-        QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    socket->disconnectFromHost();
+    socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=gb2312\r\n") +
+                  (close ? "Connection: close\r\n" : "") +
+                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    if (close) {
+        socket->disconnectFromHost();
+    }
 }
 
 }  // namespace lanze::test

@@ -11,13 +11,14 @@
 namespace lanze::test {
 
 // A text-message gateway on loopback. It reads each request's query as the gateway does (keys in
-// order, values percent-decoded from GB2312), remembers it, and answers by the message text: each text
-// can be told to get one of the gateway's replies, an unknown page, no answer at all or a dropped
-// connection.
+// order, '+' read as a blank, values percent-decoded from GB2312), remembers it, and answers by the message
+// text: each text can be told to get one of the gateway's replies, an unknown page, no answer at all or a
+// dropped connection.
 class TestGateway : public QObject {
     Q_OBJECT
   public:
-    enum class Answer { Sent, BadNumber, NoCredit, Unknown, EchoRequest, Silent, Drop };
+    // KeepOpen: the sent page with its Content-Length, the connection left open; Redirect: a 302.
+    enum class Answer { Sent, BadNumber, NoCredit, Unknown, EchoRequest, Silent, Drop, KeepOpen, Redirect };
 
     struct Request {
         QString path;
@@ -46,7 +47,7 @@ class TestGateway : public QObject {
 
   private:
     void serve(QTcpSocket* socket);
-    void reply(QTcpSocket* socket, const QString& page);
+    void reply(QTcpSocket* socket, const QString& page, bool close = true);
 
     QTcpServer server_;
     QHash<QString, Answer> answers_;
