@@ -39,6 +39,7 @@ StoreRow StoreSettings::read(Database& db) {
     row.pointsRule = q.isNull(QStringLiteral("积分规则")) || rule <= Money() ? Money::fromYuan(1) : rule;
     row.returnRule = orDefault(q.text(QStringLiteral("退菜规则")), QStringLiteral("任意"));
     row.areaCode = q.text(QStringLiteral("区号")).trimmed();
+    row.smsGateway = q.text(QStringLiteral("短信网关")).trimmed();
     return row;
 }
 
@@ -51,15 +52,15 @@ void StoreSettings::write(Database& db, const StoreRow& row) {
         empty
             ? QStringLiteral(
                   "insert into 店名 (店名,服务用语,电话,网址,左边距,右边距,上边距,下边距,打印幅面,标题左边距,"
-                  "打印样式,打印图片,提成设置,次提成金额,单价修改,积分规则,退菜规则,区号) values "
+                  "打印样式,打印图片,提成设置,次提成金额,单价修改,积分规则,退菜规则,区号,短信网关) values "
                   "(:店名,:服务用语,"
                   ":电话,:网址,:左边距,:右边距,:上边距,:下边距,:打印幅面,:标题左边距,:打印样式,:打印图片,"
-                  ":提成设置,:次提成金额,:单价修改,:积分规则,:退菜规则,:区号)")
+                  ":提成设置,:次提成金额,:单价修改,:积分规则,:退菜规则,:区号,:短信网关)")
             : QStringLiteral(
                   "update 店名 set 店名=:店名,服务用语=:服务用语,电话=:电话,网址=:网址,左边距=:左边距,"
                   "右边距=:右边距,上边距=:上边距,下边距=:下边距,打印幅面=:打印幅面,标题左边距=:标题左边距,"
                   "打印样式=:打印样式,打印图片=:打印图片,提成设置=:提成设置,次提成金额=:次提成金额,"
-                  "单价修改=:单价修改,积分规则=:积分规则,退菜规则=:退菜规则,区号=:区号");
+                  "单价修改=:单价修改,积分规则=:积分规则,退菜规则=:退菜规则,区号=:区号,短信网关=:短信网关");
     Query(db, sql)
         .bindText(QStringLiteral("店名"), row.storeName)
         .bindText(QStringLiteral("服务用语"), row.servicePhrase)
@@ -79,6 +80,7 @@ void StoreSettings::write(Database& db, const StoreRow& row) {
         .bindMoney(QStringLiteral("积分规则"), row.pointsRule)
         .bindText(QStringLiteral("退菜规则"), row.returnRule)
         .bindText(QStringLiteral("区号"), row.areaCode)
+        .bindText(QStringLiteral("短信网关"), row.smsGateway)
         .exec();
     tx.commit();
 }

@@ -30,7 +30,8 @@ struct StoreRow {
     QString priceEditable = QStringLiteral("可以");  // 可以, 不可以
     Money pointsRule = Money::fromYuan(1);           // yuan of spending per point
     QString returnRule = QStringLiteral("任意");     // 任意, 不任意
-    QString areaCode;  // 区号: the store's own area code ("010"), empty when not set
+    QString areaCode;    // 区号: the store's own area code ("010"), empty when not set
+    QString smsGateway;  // 短信网关: base address of the text-message gateway, empty when not set
 };
 
 // Reads and writes the 店名 row, and hands its values to the process-wide state.

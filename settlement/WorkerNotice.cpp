@@ -1,6 +1,7 @@
 #include "settlement/WorkerNotice.h"
 
 #include "core/db/Query.h"
+#include "sms/SmsQueue.h"
 
 namespace lanze {
 
@@ -47,14 +48,7 @@ bool WorkerNotice::queueText(Database& db, const QString& worker, const QString&
         return false;
     }
     const QString phone = w.text(QStringLiteral("电话")).trimmed();
-    Query q(db, QStringLiteral("insert into fasongneirong (neirong,shouji,xingming,fssj,fasongwanbi) values "
-                               "(:neirong,:shouji,:xingming,:fssj,:no)"));
-    q.bindText(QStringLiteral("neirong"), message)
-        .bindText(QStringLiteral("shouji"), phone)
-        .bindText(QStringLiteral("xingming"), worker)
-        .bindText(QStringLiteral("fssj"), QString())
-        .bindYesNo(QStringLiteral("no"), false)
-        .exec();
+    SmsQueue::add(db, message, phone, worker, QString());
     return true;
 }
 

@@ -57,6 +57,11 @@
 #include "signin/ui/Tcaozuoyuan_add.h"
 #include "signin/ui/Tcaozuoyuan_list.h"
 #include "signin/ui/Txiugai_mima.h"
+#include "sms/SenderSwitch.h"
+#include "sms/SmsSender.h"
+#include "sms/ui/TFduanxin_fasong.h"
+#include "sms/ui/TFduanxin_fasong_xiangxi.h"
+#include "sms/ui/TFduanxin_zhanghu.h"
 
 namespace lanze {
 
@@ -96,6 +101,16 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
         });
         QObject::connect(main, &Tmain::leftCartsOfferWanted, opener,
                          [main, opener] { opener->offerLeftovers(main); });
+        // The text-message sender: one queued message a second while an account is set up; the
+        // account dialog switches the timer on and off.
+        auto* sms = new SmsSender(db, main);
+        sms->setObjectName(QStringLiteral("SmsSender"));
+        QObject::connect(&main->smsTimer(), &QTimer::timeout, sms, &SmsSender::tick);
+        QObject::connect(sms, &SmsSender::stopWanted, main, [main] { main->smsTimer().stop(); });
+        QObject::connect(&SenderSwitch::hub(), &SenderSwitch::onWanted, main,
+                         [main] { main->smsTimer().start(); });
+        QObject::connect(&SenderSwitch::hub(), &SenderSwitch::offWanted, main,
+                         [main] { main->smsTimer().stop(); });
         return main;
     });
     // The delivery order window: one for the run, opened by "销售开单", "订单开单F1" and the customer
@@ -146,6 +161,13 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                 [&db](QWidget* parent) { return new TFjifen_duihuan_chaxun(db, parent); });
     windows.add(QStringLiteral("TFjifen_duihuan_shangpin"),
                 [&db](QWidget* parent) { return new TFjifen_duihuan_shangpin(db, parent); });
+    // Text messages: the gateway account, composing, and the sending log.
+    windows.add(QStringLiteral("TFduanxin_zhanghu"),
+                [&db](QWidget* parent) { return new TFduanxin_zhanghu(db, parent); });
+    windows.add(QStringLiteral("TFduanxin_fasong"),
+                [&db](QWidget* parent) { return new TFduanxin_fasong(db, parent); });
+    windows.add(QStringLiteral("TFduanxin_fasong_xiangxi"),
+                [&db](QWidget* parent) { return new TFduanxin_fasong_xiangxi(db, parent); });
     // Customer follow-up: return visits, their search, a customer's orders and today's birthdays.
     windows.add(QStringLiteral("TFkehu_huifang"),
                 [&db](QWidget* parent) { return new TFkehu_huifang(db, parent); });

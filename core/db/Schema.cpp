@@ -257,7 +257,9 @@ std::vector<TableDef> buildTables() {
                   {"neirong", K::Memo},
                   {"fssj", K::Text},
                   {"fasongwanbi", K::YesNo},
-                  {"zt", K::Text}}});
+                  {"zt", K::Text},
+                  {"cishu", K::Integer},
+                  {"xiaci", K::Text}}});
     t.push_back({"短信帐户", {{"用户名", K::Text}, {"密码", K::Text}}});
     t.push_back({"店名",
                  {{"店名", K::Text},
@@ -277,7 +279,8 @@ std::vector<TableDef> buildTables() {
                   {"退菜规则", K::Text},
                   {"提成设置", K::Text},
                   {"次提成金额", K::Money},
-                  {"区号", K::Text}}});
+                  {"区号", K::Text},
+                  {"短信网关", K::Text}}});
     t.push_back({"餐台号", {{"餐台号", K::Text}}});
     t.push_back({"串口编号", {{"编号", K::Integer}}});
     t.push_back({"来电路数", {{"路数", K::Text}}});

@@ -148,6 +148,10 @@ TEST_P(CommandTableUpgradeTest, ANewStoreStartsAtTheShippedVersionAndTheShippedR
     Query::run(db(), QStringLiteral("alter table 订单修改临时表 drop column 工作站"));
     Query::run(db(), QStringLiteral("alter table 订单修改临时表 drop column 行号"));
     Query::run(db(), QStringLiteral("drop table 购物车表头"));
+    // Nor the text-message gateway address and the queue's tries.
+    Query::run(db(), QStringLiteral("alter table 店名 drop column 短信网关"));
+    Query::run(db(), QStringLiteral("alter table fasongneirong drop column cishu"));
+    Query::run(db(), QStringLiteral("alter table fasongneirong drop column xiaci"));
     // Nor had it the order query's index on the entry time.
     const auto hasEntryTimeIndex = [this] {
         Query q(db(),
