@@ -108,7 +108,7 @@ Query CustomerConsumption::totals(Database& db, const ConsumptionFilter& filter,
         QStringLiteral("select * from (select 客户姓名,客户编号,sum(应付货款) as 应付货款 from (select "
                        "客户编号,客户姓名,折后金额 as 应付货款,单据编号 from 产品销售开票 where 1=1") +
             filterClauses(db.dialect(), f) +
-            QStringLiteral(" group by 客户姓名,客户编号,折后金额,单据编号) a group by 客户姓名,客户编号) b "
+            QStringLiteral(" group by 客户姓名,客户编号,单据编号,折后金额) a group by 客户姓名,客户编号) b "
                            "where 1=1") +
             (atLeast ? QStringLiteral(" and 应付货款>=:应付货款") : QString()) +
             QStringLiteral(" order by 应付货款 desc,客户编号"));
