@@ -19,7 +19,7 @@ SalesCharts::SalesCharts(QWidget* parent) : QWidget(parent) {
     line_ = new QChartView(this);
     line_->setObjectName(QStringLiteral("每日营业额"));
     line_->setRenderHint(QPainter::Antialiasing);
-    line_->setMinimumWidth(320);
+    line_->setMinimumWidth(360);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bars_, 3);
@@ -48,7 +48,9 @@ void SalesCharts::show(const QList<ItemQuantity>& bars, const QList<DayTotal>& t
     chart->addSeries(series);
     auto* x = new QDateTimeAxis;
     x->setFormat(takings.size() > 62 ? QStringLiteral("yyyy-MM") : QStringLiteral("MM-dd"));
-    x->setTickCount(std::clamp(int(takings.size()), 2, 8));
+    x->setTickCount(std::clamp(int(takings.size()), 2, 6));
+    x->setLabelsAngle(-45);
+    x->setTruncateLabels(false);
     if (!takings.isEmpty()) {
         x->setRange(QDateTime(takings.first().day, QTime(0, 0)), QDateTime(takings.last().day, QTime(0, 0)));
     }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/grid/GridModel.h"
 #include "core/report/ui/ReportPreview.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Guarded.h"
@@ -30,6 +31,14 @@ QPushButton* SummaryWindow::addButton(const QString& caption) {
     b->setObjectName(caption);
     commands_->addWidget(b);
     return b;
+}
+
+void SummaryWindow::fitGridWidth() {
+    int width = 40;  // the row header's and the scroll bar's room
+    for (const GridColumn& c : grid_->model()->columns()) {
+        width += c.visible ? c.width : 0;
+    }
+    grid_->setMinimumWidth(width);
 }
 
 void SummaryWindow::preview(const ListReportData& data) {

@@ -39,6 +39,8 @@ class SummaryWindow : public QDialog {
     // A button of the command row, named by its caption.
     QPushButton* addButton(const QString& caption);
     void preview(const ListReportData& data);
+    // A grid beside a chart keeps the width of its columns: the chart takes what is left.
+    void fitGridWidth();
     // 导出到EXCEL: the file dialog with the caption, then write(path) under the window's guard.
     void exportSheet(const QString& caption, const std::function<ExportResult(const QString&)>& write);
 

@@ -36,7 +36,7 @@ QLineEdit* textBox(const QString& name, QWidget* parent) {
 TFkehu_xiaofei_chaxun::TFkehu_xiaofei_chaxun(Database& db, QWidget* parent)
     : SummaryWindow(db, QStringLiteral("TFkehu_xiaofei_chaxun"), CustomerConsumption::kOrderCaption, parent) {
     setWindowState(Qt::WindowMaximized);
-    days_ = new DayRangeBox(QStringLiteral("日期"), this);
+    days_ = new DayRangeBox(QStringLiteral("开始日期"), this);
     byName_ = tickBox(QStringLiteral("客户姓名"), this);
     name_ = textBox(QStringLiteral("客户姓名框"), this);
     auto* pick = new QPushButton(QStringLiteral("..."), this);
@@ -120,7 +120,7 @@ TFkehu_xiaofei_huizong::TFkehu_xiaofei_huizong(Database& db, QWidget* parent)
     : SummaryWindow(db, QStringLiteral("TFkehu_xiaofei_huizong"), CustomerConsumption::kTotalsCaption,
                     parent) {
     setWindowState(Qt::WindowMaximized);
-    days_ = new DayRangeBox(QStringLiteral("日期"), this);
+    days_ = new DayRangeBox(QStringLiteral("开始日期"), this);
     byName_ = tickBox(QStringLiteral("客户姓名"), this);
     name_ = textBox(QStringLiteral("客户姓名框"), this);
     byAmount_ = tickBox(QStringLiteral("消费金额大于"), this);

@@ -41,6 +41,7 @@ TFrixiaoshou_huizong::TFrixiaoshou_huizong(Database& db, QWidget* parent)
     charts_ = new SalesCharts(this);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(grid_);
+    fitGridWidth();
     split->addWidget(charts_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);

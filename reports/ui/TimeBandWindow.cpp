@@ -75,6 +75,7 @@ TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name,
         this, kind == BandKind::OrderTime ? QStringLiteral("点餐时间分布") : QStringLiteral("送餐时间分布"));
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(grid_);
+    fitGridWidth();
     split->addWidget(chart_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
