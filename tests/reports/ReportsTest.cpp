@@ -7,8 +7,8 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include "board/ui/ItemChartPage.h"
