@@ -44,6 +44,11 @@
 #include "purchasing/ui/TFcaigou_jinhuo.h"
 #include "purchasing/ui/TFcaigou_tuihuo.h"
 #include "purchasing/ui/TFchengpin_ruku.h"
+#include "reports/ui/TFkehu_xiaofei.h"
+#include "reports/ui/TFrixiaoshou_huizong.h"
+#include "reports/ui/TFxiaoshou_huizong.h"
+#include "reports/ui/Tchaxun.h"
+#include "reports/ui/TimeBandWindow.h"
 #include "settings/ui/TFdianming_shezhi.h"
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
@@ -250,6 +255,19 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                 [&db](QWidget* parent) { return new TFshanchu_chaxun(db, parent); });
     windows.add(QStringLiteral("Tdangri_yeji"),
                 [&db](QWidget* parent) { return new Tdangri_yeji(db, parent); });
+    windows.add(QStringLiteral("TFxiaoshou_huizong"),
+                [&db](QWidget* parent) { return new TFxiaoshou_huizong(db, parent); });
+    windows.add(QStringLiteral("TFrixiaoshou_huizong"),
+                [&db](QWidget* parent) { return new TFrixiaoshou_huizong(db, parent); });
+    windows.add(QStringLiteral("Tchaxun"), [&db](QWidget* parent) { return new Tchaxun(db, parent); });
+    windows.add(QStringLiteral("TFdiandan_shijian_tongji"),
+                [&db](QWidget* parent) { return new TFdiandan_shijian_tongji(db, parent); });
+    windows.add(QStringLiteral("TFsongcan_shijian_tongji"),
+                [&db](QWidget* parent) { return new TFsongcan_shijian_tongji(db, parent); });
+    windows.add(QStringLiteral("TFkehu_xiaofei_chaxun"),
+                [&db](QWidget* parent) { return new TFkehu_xiaofei_chaxun(db, parent); });
+    windows.add(QStringLiteral("TFkehu_xiaofei_huizong"),
+                [&db](QWidget* parent) { return new TFkehu_xiaofei_huizong(db, parent); });
 
     // Purchase goods: the list with the program's long-lived editor, and their categories.
     windows.add(QStringLiteral("Tfcaipin_add"),

@@ -18,13 +18,13 @@ namespace {
 constexpr int kBarWidth = 34;  // pixels per item: room for the quantity over the bar
 }
 
-ItemChartPage::ItemChartPage(QWidget* parent) : QWidget(parent) {
+ItemChartPage::ItemChartPage(QWidget* parent, const QString& title) : QWidget(parent) {
     // The title sits above the scrolling chart: centred over a chart many screens wide it would be out
     // of sight on a busy day.
-    auto* title = new QLabel(QStringLiteral("菜品销售情况"), this);
-    title->setObjectName(QStringLiteral("chartTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px;"));
+    auto* caption = new QLabel(title, this);
+    caption->setObjectName(QStringLiteral("chartTitle"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px;"));
     view_ = new QChartView;
     view_->setRenderHint(QPainter::Antialiasing);
     // A busy day sells more items than fit side by side: the chart widens and scrolls sideways.
@@ -34,7 +34,7 @@ ItemChartPage::ItemChartPage(QWidget* parent) : QWidget(parent) {
     scroll_->setWidget(view_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(title);
+    layout->addWidget(caption);
     layout->addWidget(scroll_, 1);
     show({});
 }
@@ -75,6 +75,12 @@ void ItemChartPage::show(const QList<ItemQuantity>& bars) {
     view_->setChart(chart);
     delete old;
     view_->setMinimumWidth(std::max(400, int(bars.size()) * kBarWidth + 120));
+}
+
+QPixmap ItemChartPage::picture() const {
+    // The view is as wide as its bars, wider than the scroll area may show: grabbed whole, not off the
+    // screen.
+    return view_->grab();
 }
 
 }  // namespace lanze

@@ -59,6 +59,13 @@ class Dialect {
     }
     static QString sqlitePinyinCollation() { return QStringLiteral("pinyin"); }
 
+    // The time of day of a date-time column as "HH:mm:ss" text, the form the time texts of the band
+    // tables and the order lines' 时间 take: date-times compare with them through it, never as stored.
+    QString timeOfDay(const QString& column) const {
+        return isSQLite() ? QStringLiteral("substr(") + column + QStringLiteral(",12,8)")
+                          : QStringLiteral("to_char(") + column + QStringLiteral(",'HH24:MI:SS')");
+    }
+
     // The engine's own address of a row, for tables that have no key of their own: "rowid" on the
     // embedded engine, "ctid" on the server. A server row updated by another station in between gets a
     // new ctid; either id may later be handed to a new row, so a change addressed by one also checks

@@ -308,6 +308,8 @@ std::vector<IndexDef> buildIndexes() {
         {"ix_订单_配送工", "产品销售开票", {"配送工", "购物日期"}},
         // The order query's period is the entry time, not the business day.
         {"ix_订单_开单日期时间", "产品销售开票", {"开单日期时间"}},
+        // Customer consumption totals every order of every customer name: read from this index alone.
+        {"ix_订单_客户姓名_单据", "产品销售开票", {"客户姓名", "客户编号", "单据编号", "折后金额"}},
         {"ix_删除_单据编号", "订单删除日志", {"单据编号"}},
         {"ix_购物车_时间", "销售临时表", {"时间"}},
         {"ix_购物车表头_工作站", "购物车表头", {"工作站"}},

@@ -97,14 +97,28 @@ ReportTemplate ListReport::build(const ListReportData& data) {
     for (const QString& f : data.footer) {
         hasFooter = hasFooter || !f.isEmpty();
     }
-    if (hasFooter) {
-        ReportBand& summary = t.addBand(ReportBand::Kind::Summary, 9);
-        rule(summary, 0.5, 0.4);
-        for (qsizetype c = 0; c < data.columns.size() && c < data.footer.size(); ++c) {
-            ReportItem& it = text(summary, xs[c] + 1, 2, ws[c] - 2, 5, literal(data.footer[c]));
-            it.font.bold = true;
-            it.wrap = true;
-            it.align = data.columns[c].alignRight ? ReportItem::Align::Right : ReportItem::Align::Left;
+    if (hasFooter || !data.picture.isEmpty()) {
+        const double footerHeight = hasFooter ? 9 : 0;
+        const double pictureHeight = data.picture.isEmpty() ? 0 : data.pictureHeight + 4;
+        ReportBand& summary = t.addBand(ReportBand::Kind::Summary, footerHeight + pictureHeight);
+        if (hasFooter) {
+            rule(summary, 0.5, 0.4);
+            for (qsizetype c = 0; c < data.columns.size() && c < data.footer.size(); ++c) {
+                ReportItem& it = text(summary, xs[c] + 1, 2, ws[c] - 2, 5, literal(data.footer[c]));
+                it.font.bold = true;
+                it.wrap = true;
+                it.align = data.columns[c].alignRight ? ReportItem::Align::Right : ReportItem::Align::Left;
+            }
+        }
+        if (!data.picture.isEmpty()) {
+            ReportItem it;
+            it.kind = ReportItem::Kind::Picture;
+            it.x = 0;
+            it.y = footerHeight + 4;
+            it.w = usable;
+            it.h = data.pictureHeight;
+            it.text = data.picture;
+            summary.items.push_back(it);
         }
     }
     return t;

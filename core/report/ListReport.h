@@ -23,6 +23,9 @@ struct ListReportData {
     QList<QStringList> rows;  // one text per column
     QStringList footer;       // one text per column (sums, counts, captions); empty for no footer
     bool landscape = false;
+    // A picture under the list and its footer (a chart saved as PNG, by its absolute path); empty for none.
+    QString picture;
+    double pictureHeight = 100;  // millimetres; the picture keeps its proportions inside the page width
 };
 
 class ListReport {

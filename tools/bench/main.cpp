@@ -34,6 +34,9 @@
 #include "orders/CartTotals.h"
 #include "orders/MenuSearch.h"
 #include "orders/OrderOpening.h"
+#include "reports/CustomerConsumption.h"
+#include "reports/SalesSummary.h"
+#include "reports/StaffCommission.h"
 #include "settlement/OrderQuery.h"
 #include "settlement/Payment.h"
 #include "tools/bench/OrderModifyBench.h"
@@ -53,6 +56,7 @@ struct Options {
     bool orderSave = false;
     bool orderModify = false;
     bool orderQuery = false;
+    bool reports = false;
     int orderSaveStation = 0;  // > 0: this process is one of the four saving stations, saving that many
     qint64 orderSaveAt = 0;    // when the stations start saving, milliseconds since the epoch
     int orderSaveIndex = 0;    // which of the four stations: each serves its own caller
@@ -542,16 +546,80 @@ void reportOrderQuery(QTextStream& out, Database& db, const QDate& day, int runs
     report(out, QStringLiteral("订单查询 一个月的导出"), sheet, std::min(runs, 5));
 }
 
+// The report windows' 查询 as they run it: the statement read whole into the grid (its footers from the
+// rows read) and, for the sales summaries, the takings line beside the bars.
+void reportReports(QTextStream& out, Database& db, const QDate& day, int runs) {
+    const QDate monthStart = QDate(day.year(), day.month(), 1).addMonths(-1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    const QDate yearStart = day.addYears(-1).addDays(1);
+    out << "\n报表：一个月 " << SalesSummary::periodText(monthStart, monthEnd) << "，一年 "
+        << SalesSummary::periodText(yearStart, day) << "\n";
+    auto items = [&db](QDate from, QDate to) {
+        return [&db, from, to] {
+            const QDateTime a(from, QTime(0, 0));
+            const QDateTime b(to.addDays(1), QTime(0, 0));
+            GridModel grid;
+            grid.setColumns(SalesSummary::itemColumns());
+            const qint64 rows = SalesSummary::showItems(db, a, b, grid).size();
+            return rows + SalesSummary::takingsOfEntries(db, a, b).size();
+        };
+    };
+    auto days = [&db](QDate from, QDate to) {
+        return [&db, from, to] {
+            GridModel grid;
+            grid.setColumns(SalesSummary::dayColumns());
+            return qint64(SalesSummary::showDays(db, from, to, grid).size());
+        };
+    };
+    auto staff = [&db](QDate from, QDate to, QString mode) {
+        return [&db, from, to, mode] {
+            GridModel grid;
+            grid.setColumns(StaffCommission::summaryColumns());
+            grid.setReadsWholeResult(true);
+            grid.setQuery(
+                *StaffCommission::summary(db, mode, Money::fromYuan(2), {from, to, DayPart::AllDay}));
+            return qint64(grid.totals().rowCount());
+        };
+    };
+    std::vector<Case> list;
+    list.push_back({QStringLiteral("业务汇总查询 一个月"), items(monthStart, monthEnd)});
+    list.push_back({QStringLiteral("业务汇总查询 一年"), items(yearStart, day)});
+    list.push_back({QStringLiteral("日销售汇总查询 一个月"), days(monthStart, monthEnd)});
+    list.push_back({QStringLiteral("日销售汇总查询 一年"), days(yearStart, day)});
+    list.push_back({QStringLiteral("工作人员提成 一个月（菜品）"),
+                    staff(monthStart, monthEnd, StaffCommission::kPerItem)});
+    list.push_back({QStringLiteral("工作人员提成 一个月（次数）"),
+                    staff(monthStart, monthEnd, StaffCommission::kPerOrder)});
+    list.push_back({QStringLiteral("工作人员提成 一个月（送餐员菜品）"),
+                    staff(monthStart, monthEnd, StaffCommission::kWorkerPerItem)});
+    list.push_back({QStringLiteral("客户消费汇总 全部时间"), [&db] {
+                        GridModel grid;
+                        grid.setColumns(CustomerConsumption::totalsColumns());
+                        grid.setReadsWholeResult(true);
+                        grid.setQuery(CustomerConsumption::totals(db, {}, std::nullopt));
+                        return qint64(grid.totals().rowCount());
+                    }});
+    list.push_back({QStringLiteral("客户消费汇总 全部时间（≥1000元）"), [&db] {
+                        GridModel grid;
+                        grid.setColumns(CustomerConsumption::totalsColumns());
+                        grid.setReadsWholeResult(true);
+                        grid.setQuery(CustomerConsumption::totals(db, {}, Money::fromYuan(1000)));
+                        return qint64(grid.totals().rowCount());
+                    }});
+    report(out, QStringLiteral("报表"), list, runs);
+}
+
 int usage(QTextStream& err) {
     err << "用法：lanze-bench DIR|URI [--runs N] [--day yyyy-MM-dd] [--order-window] [--without-indexes] "
-           "[--settlement] [--order-save] [--order-modify] [--order-query]\n"
+           "[--settlement] [--order-save] [--order-modify] [--order-query] [--reports]\n"
            "  --order-window     只测点菜窗口（来电面板、点菜、菜品搜索）\n"
            "  --day              看板的营业日，默认为店铺里最后一个有订单的日子\n"
            "  --without-indexes  另外在去掉索引后再测一遍，测完重建索引\n"
            "  --settlement       另外测收款（会把以前的一些订单重新收款：请在副本上运行）\n"
            "  --order-save       只测保存订单（会往店铺里写订单：请在副本上运行）\n"
            "  --order-modify     只测修改订单（会往店铺里写订单：请在副本上运行）\n"
-           "  --order-query      只测订单查询（营业日前一个月的三条语句和导出）\n";
+           "  --order-query      只测订单查询（营业日前一个月的三条语句和导出）\n"
+           "  --reports          只测报表（销售汇总、工作人员提成、客户消费汇总）\n";
     return 2;
 }
 
@@ -582,6 +650,8 @@ int main(int argc, char* argv[]) {
             o.orderModify = true;
         } else if (a == QLatin1String("--order-query")) {
             o.orderQuery = true;
+        } else if (a == QLatin1String("--reports")) {
+            o.reports = true;
         } else if (a == QLatin1String("--order-save-station") && i + 1 < args.size()) {
             o.orderSaveStation = std::max(1, args.at(++i).toInt());
         } else if (a == QLatin1String("--at") && i + 1 < args.size()) {
@@ -625,6 +695,10 @@ int main(int argc, char* argv[]) {
             << "，营业日 " << o.day.toString(QStringLiteral("yyyy-MM-dd")) << "\n";
         if (o.orderQuery) {
             reportOrderQuery(out, *db, o.day, o.runs);
+            return 0;
+        }
+        if (o.reports) {
+            reportReports(out, *db, o.day, o.runs);
             return 0;
         }
         if (o.orderModify) {

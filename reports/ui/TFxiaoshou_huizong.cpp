@@ -1,0 +1,131 @@
+#include "reports/ui/TFxiaoshou_huizong.h"
+
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/grid/GridModel.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Guarded.h"
+#include "reports/ui/SalesCharts.h"
+
+namespace lanze {
+
+QString chartPathBeside(const QString& sheetPath) {
+    const QFileInfo f(sheetPath);
+    return f.dir().filePath(f.completeBaseName() + QStringLiteral(".png"));
+}
+
+TFxiaoshou_huizong::TFxiaoshou_huizong(Database& db, QWidget* parent)
+    : SummaryWindow(db, QStringLiteral("TFxiaoshou_huizong"), SalesSummary::kItemCaption, parent) {
+    fromDate_ = new QDateEdit(this);
+    fromDate_->setObjectName(QStringLiteral("开始日期"));
+    fromTime_ = new QTimeEdit(this);
+    fromTime_->setObjectName(QStringLiteral("开始时间"));
+    toDate_ = new QDateEdit(this);
+    toDate_->setObjectName(QStringLiteral("结束日期"));
+    toTime_ = new QTimeEdit(this);
+    toTime_->setObjectName(QStringLiteral("结束时间"));
+    for (QDateEdit* d : {fromDate_, toDate_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    for (QTimeEdit* t : {fromTime_, toTime_}) {
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+    }
+    filters_->addWidget(new QLabel(QStringLiteral("开始日期"), this));
+    filters_->addWidget(fromDate_);
+    filters_->addWidget(fromTime_);
+    filters_->addSpacing(12);
+    filters_->addWidget(new QLabel(QStringLiteral("结束日期"), this));
+    filters_->addWidget(toDate_);
+    filters_->addWidget(toTime_);
+    filters_->addStretch();
+    auto* query = addButton(QStringLiteral("查询"));
+    auto* printButton = addButton(QStringLiteral("打印"));
+    auto* exportButton = addButton(QStringLiteral("导出到EXCEL"));
+    commands_->addStretch();
+
+    grid_->setColumns(SalesSummary::itemColumns());
+    charts_ = new SalesCharts(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(grid_);
+    fitGridWidth();
+    split->addWidget(charts_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    page_->addWidget(split, 1);
+
+    connect(query, &QPushButton::clicked, this, [this] { search(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportSheet(); });
+}
+
+void TFxiaoshou_huizong::showEvent(QShowEvent* e) {
+    SummaryWindow::showEvent(e);
+    if (e->spontaneous()) {
+        return;  // restored from minimised: the operator's period and rows stay
+    }
+    // Today from midnight to the next midnight, whatever the business day.
+    const QDate today = QDate::currentDate();
+    fromDate_->setDate(today);
+    fromTime_->setTime(QTime(0, 0));
+    toDate_->setDate(today.addDays(1));
+    toTime_->setTime(QTime(0, 0));
+    queried_.reset();
+    rows_.clear();
+    grid_->model()->clear();
+    charts_->clear();
+}
+
+std::pair<QDateTime, QDateTime> TFxiaoshou_huizong::period() const {
+    return {QDateTime(fromDate_->date(), fromTime_->time()), QDateTime(toDate_->date(), toTime_->time())};
+}
+
+void TFxiaoshou_huizong::search() {
+    const auto p = period();
+    queried_.reset();
+    rows_.clear();
+    const bool done = guarded([&] {
+        rows_ = SalesSummary::showItems(db_, p.first, p.second, *grid_->model());
+        charts_->show(rows_, SalesSummary::everyDay(SalesSummary::takingsOfEntries(db_, p.first, p.second),
+                                                    p.first.date(), p.second.date()));
+    });
+    if (done) {
+        queried_ = p;
+    } else {
+        rows_.clear();
+        grid_->model()->clear();
+        charts_->clear();
+    }
+}
+
+void TFxiaoshou_huizong::print() {
+    if (!queried_) {
+        return;
+    }
+    ListReportData data = SalesSummary::itemPrint(rows_, queried_->first.date(), queried_->second.date());
+    data.picture = charts_->pictureForPrint();
+    preview(data);
+}
+
+void TFxiaoshou_huizong::exportSheet() {
+    if (!queried_) {
+        return;
+    }
+    SummaryWindow::exportSheet(SalesSummary::kItemSheet, [this](const QString& path) {
+        ExportResult out = SalesSummary::exportItems(rows_, path);
+        if (out.ok() && !charts_->savePicture(chartPathBeside(out.path))) {
+            out.error = QStringLiteral("图表无法写入：") + chartPathBeside(out.path);
+        }
+        return out;
+    });
+}
+
+}  // namespace lanze

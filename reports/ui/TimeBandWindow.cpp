@@ -1,0 +1,162 @@
+#include "reports/ui/TimeBandWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "board/ui/ItemChartPage.h"
+#include "core/grid/GridModel.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Guarded.h"
+#include "customers/Regions.h"
+#include "customers/Workers.h"
+
+namespace lanze {
+
+namespace {
+
+QCheckBox* tickBox(const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(caption);
+    return box;
+}
+
+}  // namespace
+
+TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name, QWidget* parent)
+    : SummaryWindow(db, name,
+                    kind == BandKind::OrderTime ? TimeBands::kOrderCaption : TimeBands::kDeliveryCaption,
+                    parent),
+      kind_(kind) {
+    byRegion_ = tickBox(QStringLiteral("区域"), this);
+    region_ = new QComboBox(this);
+    region_->setObjectName(QStringLiteral("区域框"));
+    region_->setMinimumWidth(100);
+    byDays_ = tickBox(QStringLiteral("日期从"), this);
+    byDays_->setChecked(true);  // a count over every year of a store is rarely meant
+    fromDate_ = new QDateEdit(this);
+    fromDate_->setObjectName(QStringLiteral("开始日期"));
+    toDate_ = new QDateEdit(this);
+    toDate_->setObjectName(QStringLiteral("结束日期"));
+    for (QDateEdit* d : {fromDate_, toDate_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    filters_->addWidget(byRegion_);
+    filters_->addWidget(region_);
+    filters_->addSpacing(12);
+    filters_->addWidget(byDays_);
+    filters_->addWidget(fromDate_);
+    filters_->addWidget(new QLabel(QStringLiteral("到"), this));
+    filters_->addWidget(toDate_);
+    if (kind == BandKind::DeliveryTime) {
+        byWorker_ = tickBox(QStringLiteral("工作人员"), this);
+        worker_ = new QComboBox(this);
+        worker_->setObjectName(QStringLiteral("工作人员框"));
+        worker_->setMinimumWidth(100);
+        filters_->addSpacing(12);
+        filters_->addWidget(byWorker_);
+        filters_->addWidget(worker_);
+    }
+    filters_->addStretch();
+    auto* query = addButton(QStringLiteral("查询"));
+    auto* printButton = addButton(QStringLiteral("打印"));
+    commands_->addStretch();
+
+    grid_->setColumns(TimeBands::columns(kind));
+    chart_ = new ItemChartPage(
+        this, kind == BandKind::OrderTime ? QStringLiteral("点餐时间分布") : QStringLiteral("送餐时间分布"));
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(grid_);
+    fitGridWidth();
+    split->addWidget(chart_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    page_->addWidget(split, 1);
+
+    connect(query, &QPushButton::clicked, this, [this] { search(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+}
+
+void TimeBandWindow::showEvent(QShowEvent* e) {
+    SummaryWindow::showEvent(e);
+    if (e->spontaneous()) {
+        return;
+    }
+    fromDate_->setDate(QDate::currentDate());
+    toDate_->setDate(QDate::currentDate());
+    queried_.reset();
+    bands_.clear();
+    grid_->model()->clear();
+    chart_->show({});
+    guarded([this] {
+        const QSignalBlocker stillRegion(region_);
+        region_->clear();
+        region_->addItems(Regions::names(db_));
+        if (worker_) {
+            const QSignalBlocker stillWorker(worker_);
+            worker_->clear();
+            worker_->addItems(Workers::names(db_));
+        }
+    });
+}
+
+BandFilter TimeBandWindow::filter() const {
+    BandFilter f;
+    if (byRegion_->isChecked()) {
+        f.region = region_->currentText();
+    }
+    if (byDays_->isChecked()) {
+        f.days = std::pair(fromDate_->date(), toDate_->date());
+    }
+    if (byWorker_ && byWorker_->isChecked()) {
+        f.worker = worker_->currentText();
+    }
+    return f;
+}
+
+void TimeBandWindow::search() {
+    const BandFilter f = filter();
+    queried_.reset();
+    bands_.clear();
+    const bool done = guarded([&] {
+        bands_ = TimeBands::count(db_, kind_, f);
+        grid_->model()->setReadsWholeResult(true);
+        grid_->model()->setQuery(TimeBands::rows(db_, kind_));
+        QList<ItemQuantity> bars;
+        for (const BandCount& b : bands_) {
+            bars.append({b.from.left(5), double(b.lines)});  // "11:00": the band's start names its bar
+        }
+        chart_->show(bars);
+    });
+    if (done) {
+        queried_ = f;
+    } else {
+        bands_.clear();
+        grid_->model()->clear();
+        chart_->show({});
+    }
+}
+
+void TimeBandWindow::print() {
+    if (!queried_) {
+        return;
+    }
+    ListReportData data = TimeBands::print(bands_, kind_, *queried_);
+    if (scratch_.isValid()) {
+        const QString path = scratch_.filePath(QStringLiteral("bands.png"));
+        if (chart_->picture().save(path, "PNG")) {
+            data.picture = path;
+        }
+    }
+    preview(data);
+}
+
+}  // namespace lanze
