@@ -30,6 +30,7 @@ const QString kNotes = QStringLiteral(
 
 TFgongzuo_moshi::TFgongzuo_moshi(QString storeDir, QWidget* parent)
     : QDialog(parent), storeDir_(std::move(storeDir)) {
+    setObjectName(QStringLiteral("TFgongzuo_moshi"));
     setWindowTitle(QStringLiteral("工作模式"));
     auto* layout = new QVBoxLayout(this);
     auto* modes = new QGroupBox(QStringLiteral("工作模式"));

@@ -22,6 +22,7 @@ namespace lanze {
 
 TFshujv_chushihua::TFshujv_chushihua(Database& db, QString storeDir, QWidget* parent)
     : QDialog(parent), db_(db), storeDir_(std::move(storeDir)) {
+    setObjectName(QStringLiteral("TFshujv_chushihua"));
     setWindowTitle(QStringLiteral("数据初始化"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

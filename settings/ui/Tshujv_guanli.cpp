@@ -31,6 +31,7 @@ bool maintenanceAllowed(Database& db, const QString& storeDir) {
 
 Tshujv_guanli::Tshujv_guanli(Database& db, QString storeDir, LogEntry log, QWidget* parent)
     : QDialog(parent), db_(db), storeDir_(std::move(storeDir)), log_(std::move(log)) {
+    setObjectName(QStringLiteral("Tshujv_guanli"));
     setWindowTitle(QStringLiteral("数据管理"));
     auto* layout = new QVBoxLayout(this);
     auto* note =
