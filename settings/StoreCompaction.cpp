@@ -5,13 +5,14 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include "board/StoreChangeWatcher.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/store/StoreGeneration.h"
 #include "settings/MaintenanceTools.h"
 #include "settings/StoreBackup.h"
-#include "settings/StoreGeneration.h"
 
 namespace lanze {
 
@@ -28,6 +29,7 @@ void StoreCompaction::run(Database& live, const std::function<void()>& beforeRep
         }
         Transaction t(live);
         StoreGeneration::renew(live);
+        notifyOrdersChanged(live);
         t.commit();
         return;
     }
@@ -50,12 +52,13 @@ void StoreCompaction::run(Database& live, const std::function<void()>& beforeRep
         {
             auto source = Database::open(ConnectionTarget::fromSqliteFile(compacted));
             Transaction t(*source, Transaction::Lock::Write);
-            StoreGeneration::renew(*source);
+            const QString mark = StoreGeneration::renew(*source);
             t.commit();
             if (beforeReplacing) {
                 beforeReplacing();
             }
             maintenance::copyPages(*source, live);
+            StoreGeneration::madeHere(live, mark);
         }
         // The file shrinks once the log has been written back into it; a station reading just now
         // delays that to a later checkpoint, which changes nothing in the data.

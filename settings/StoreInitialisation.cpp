@@ -1,11 +1,12 @@
 #include "settings/StoreInitialisation.h"
 
+#include "board/StoreChangeWatcher.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
 #include "core/store/StoreCreator.h"
-#include "settings/StoreGeneration.h"
+#include "core/store/StoreGeneration.h"
 
 namespace lanze {
 
@@ -49,6 +50,8 @@ void StoreInitialisation::run(Database& db, const QStringList& chosen) {
         }
     }
     StoreGeneration::renew(db);
+    // Other stations hear of it at once (their boards empty, and they are asked to sign in again).
+    notifyOrdersChanged(db);
     t.commit();
 }
 

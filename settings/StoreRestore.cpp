@@ -12,9 +12,9 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/store/StoreGeneration.h"
 #include "settings/MaintenanceTools.h"
 #include "settings/StoreBackup.h"
-#include "settings/StoreGeneration.h"
 
 namespace lanze {
 
@@ -64,12 +64,13 @@ StoreRestore::Outcome restoreEmbedded(Database& live, const QString& file,
     {
         auto source = Database::open(ConnectionTarget::fromSqliteFile(staging.path));
         Transaction t(*source, Transaction::Lock::Write);
-        StoreGeneration::renew(*source);
+        const QString mark = StoreGeneration::renew(*source);
         t.commit();
         if (beforeReplacing) {
             beforeReplacing();
         }
         maintenance::copyPages(*source, live);
+        StoreGeneration::madeHere(live, mark);
     }
     return outcome;
 }
@@ -169,11 +170,12 @@ StoreRestore::Outcome restoreOnServer(Database& live, const QString& file, const
                     .arg(table.columnNames().join(QLatin1Char(',')), table.name);
     }
     const QString generation = StoreGeneration::kTable;
-    post += QStringLiteral(
-                "create table if not exists %1 (代次 varchar(50));\ndelete from %1;\n"
-                "insert into %1 (代次) values (%2);\nnotify %3;\n")
-                .arg(identifier(generation), literal(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-                     identifier(StoreChangeWatcher::channelName(live)));
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    post +=
+        QStringLiteral(
+            "create table if not exists %1 (代次 varchar(50));\ndelete from %1;\n"
+            "insert into %1 (代次) values (%2);\nnotify %3;\n")
+            .arg(identifier(generation), literal(mark), identifier(StoreChangeWatcher::channelName(live)));
     const QString preFile = work.filePath(QStringLiteral("pre.sql"));
     const QString postFile = work.filePath(QStringLiteral("post.sql"));
     writeFile(preFile, pre.toUtf8());
@@ -188,6 +190,7 @@ StoreRestore::Outcome restoreOnServer(Database& live, const QString& file, const
                                << QStringLiteral("-f") << preFile << QStringLiteral("-f") << body
                                << QStringLiteral("-f") << postFile,
                            t);
+    StoreGeneration::madeHere(live, mark);
     return outcome;
 }
 

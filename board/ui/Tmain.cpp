@@ -70,6 +70,8 @@ const QString kSkinOff = QStringLiteral("取消换肤");  // caption while the s
 const QString kSkinOn = QStringLiteral("恢复换肤");
 const QString kExitQuestion = QStringLiteral("确实要退出吗？");
 const QString kBackupWindowFailed = QStringLiteral("备份恢复窗体创建错误");
+const QString kSignInAgain =
+    QStringLiteral("店铺数据已被其他工作站恢复、初始化或压缩，请退出系统后重新登录！");
 
 // The window a command opens, as the role the command needs of it; nullptr when the window is not
 // there. A registered window without that role is a fault of its registration: it is reported, and the
@@ -774,6 +776,12 @@ void Tmain::runShowSequence() {
     if (!watcher_) {
         try {
             watcher_ = new StoreChangeWatcher(db_, this);
+            // Another station put other data in place: the operators, settings and lists this
+            // station read at sign-in may be gone.
+            connect(watcher_, &StoreChangeWatcher::storeReplaced, this, [this] {
+                statusBar()->showMessage(kSignInAgain);
+                Messages::current().warning(kSignInAgain);
+            });
         } catch (const DbError& e) {
             qWarning().noquote() << "board live refresh off:" << e.message();
         }

@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QThread>
+
+#include "board/StoreChangeWatcher.h"
 
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -14,10 +18,10 @@
 #include "core/store/DemoData.h"
 #include "core/store/StoreCheck.h"
 #include "core/store/StoreCreator.h"
+#include "core/store/StoreGeneration.h"
 #include "settings/MaintenanceTools.h"
 #include "settings/StoreBackup.h"
 #include "settings/StoreCompaction.h"
-#include "settings/StoreGeneration.h"
 #include "settings/StoreInitialisation.h"
 #include "settings/StoreRestore.h"
 #include "tests/support/ProcessTrials.h"
@@ -149,6 +153,24 @@ TEST_P(StoreMaintenanceTest, RestoreOfABackupBringsBackEveryRowAndKeepsTheReplac
     EXPECT_TRUE(StoreBackup::faults(r.safetyCopy, engine()).isEmpty());
     StoreRestore::restore(db(), r.safetyCopy, backupsDir());
     EXPECT_EQ(snapshot(db()), changed);
+}
+
+TEST_P(StoreMaintenanceTest, OtherStationsAreAskedToSignInAgainAfterARestoreOrAnInitialisation) {
+    auto otherStation = store->openAnother();
+    StoreChangeWatcher here(db());
+    StoreChangeWatcher there(*otherStation);
+    QSignalSpy hereReplaced(&here, &StoreChangeWatcher::storeReplaced);
+    QSignalSpy thereReplaced(&there, &StoreChangeWatcher::storeReplaced);
+    const QString file = StoreBackup::write(db(), QDir(backupsDir()).filePath(QStringLiteral("备份")));
+
+    StoreInitialisation::run(db(), {QStringLiteral("员工资料")});
+    ASSERT_TRUE(thereReplaced.wait(5000));
+    StoreRestore::restore(db(), file, backupsDir());
+    EXPECT_TRUE(thereReplaced.wait(5000));
+    EXPECT_EQ(thereReplaced.size(), 2);
+    // The station that did it knows already.
+    QTest::qWait(2 * StoreChangeWatcher::kPollMilliseconds);
+    EXPECT_EQ(hereReplaced.size(), 0);
 }
 
 TEST_P(StoreMaintenanceTest, ASecondBackupToTheSameNameKeepsBoth) {

@@ -1,5 +1,7 @@
-#include "settings/StoreGeneration.h"
+#include "core/store/StoreGeneration.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
@@ -28,6 +30,21 @@ QString StoreGeneration::read(Database& db) {
     return q.next() ? q.text(QStringLiteral("代次")) : QString();
 }
 
+namespace {
+QHash<const Database*, QSet<QString>>& marksMadeHere() {
+    static QHash<const Database*, QSet<QString>> marks;
+    return marks;
+}
+}  // namespace
+
+void StoreGeneration::madeHere(const Database& db, const QString& mark) {
+    marksMadeHere()[&db].insert(mark);
+}
+
+bool StoreGeneration::isMadeHere(const Database& db, const QString& mark) {
+    return marksMadeHere().value(&db).contains(mark);
+}
+
 QString StoreGeneration::renew(Database& db) {
     db.execute(QStringLiteral("create table if not exists %1 (代次 varchar(50))").arg(kTable));
     db.execute(QStringLiteral("delete from %1").arg(kTable));
@@ -35,6 +52,7 @@ QString StoreGeneration::renew(Database& db) {
     Query(db, QStringLiteral("insert into %1 (代次) values (:代次)").arg(kTable))
         .bindText(QStringLiteral("代次"), mark)
         .exec();
+    db.afterCommit([&db, mark] { madeHere(db, mark); });
     return mark;
 }
 

@@ -19,6 +19,11 @@ class StoreGeneration {
     // Puts a new mark in place, creating the table where it is missing; the caller holds the
     // transaction. Returns the new mark. Throws DbError.
     static QString renew(Database& db);
+
+    // Marks put in place through a connection (renew records its own once it commits): the station
+    // that restored or initialised the store is not asked to sign in again by its own change.
+    static void madeHere(const Database& db, const QString& mark);
+    static bool isMadeHere(const Database& db, const QString& mark);
 };
 
 }  // namespace lanze
