@@ -33,6 +33,7 @@ Tshujv_guanli::Tshujv_guanli(Database& db, QString storeDir, LogEntry log, QWidg
     : QDialog(parent), db_(db), storeDir_(std::move(storeDir)), log_(std::move(log)) {
     setObjectName(QStringLiteral("Tshujv_guanli"));
     setWindowTitle(QStringLiteral("数据管理"));
+    setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     auto* note =
         new QLabel(QStringLiteral("备份和恢复的是本站正在使用的店铺数据：%1").arg(db_.target().describe()));
