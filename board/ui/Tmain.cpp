@@ -54,6 +54,7 @@
 #include "core/ui/PhoneBox.h"
 #include "core/ui/SoundPlayer.h"
 #include "orders/print/OrderTickets.h"
+#include "settings/AutoBackup.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
@@ -723,6 +724,15 @@ void Tmain::runShowSequence() {
     }
     // 5. the operation log
     operationLog().load();
+    // the server station's daily backup, at the first sign-in of the business day
+    if (!autoBackupTried_) {
+        autoBackupTried_ = true;
+        const AutoBackup::Outcome backup = AutoBackup::runIfDue(
+            db_, storeDir_, BusinessDay::today(state.options().dayPartBoundaries().extensionHours));
+        if (!backup.message.isEmpty()) {
+            statusBar()->showMessage(backup.message);
+        }
+    }
     // 6. the sign-in dialog stays alive, out of sight
     if (signIn_) {
         signIn_->hide();

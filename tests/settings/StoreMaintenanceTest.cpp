@@ -19,6 +19,8 @@
 #include "core/store/StoreCheck.h"
 #include "core/store/StoreCreator.h"
 #include "core/store/StoreGeneration.h"
+#include "core/store/WorkMode.h"
+#include "settings/AutoBackup.h"
 #include "settings/MaintenanceTools.h"
 #include "settings/StoreBackup.h"
 #include "settings/StoreCompaction.h"
@@ -397,6 +399,35 @@ TEST_P(StoreMaintenanceTest, CompactionsKilledAnywhereLeaveTheStoreWhole) {
         },
         [&] { return insideCompaction >= trials / 3; });
     EXPECT_GE(insideCompaction, trials / 3) << insideCompaction << " of " << trials;
+}
+
+TEST_P(StoreMaintenanceTest, TheDailyBackupIsMadeOncePerBusinessDayAndTheNewestAreKept) {
+    const QDate first(2026, 11, 1);
+    const AutoBackup::Outcome made = AutoBackup::runIfDue(db(), store->folder(), first, 3);
+    ASSERT_TRUE(made.made) << made.message.toStdString();
+    EXPECT_TRUE(StoreBackup::faults(made.file, engine()).isEmpty());
+    EXPECT_FALSE(AutoBackup::runIfDue(db(), store->folder(), first, 3).made);
+    // An operator's own backup in the folder is no daily one and stays.
+    const QString folder = QDir(store->folder()).filePath(AutoBackup::kFolder);
+    const QString own = StoreBackup::write(db(), QDir(folder).filePath(QStringLiteral("月底")));
+    for (int d = 1; d <= 4; ++d) {
+        ASSERT_TRUE(AutoBackup::runIfDue(db(), store->folder(), first.addDays(d), 3).made);
+    }
+    const QStringList kept = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(kept,
+              (QStringList{QStringLiteral("月底") + suffix(), QStringLiteral("自动备份-20261103") + suffix(),
+                           QStringLiteral("自动备份-20261104") + suffix(),
+                           QStringLiteral("自动备份-20261105") + suffix()}));
+    EXPECT_TRUE(QFile::exists(own));
+
+    // A workstation leaves it to the server.
+    WorkMode workstation;
+    workstation.mode = WorkMode::kWorkstation;
+    workstation.directory = QStringLiteral("//server/share");
+    workstation.write(store->folder());
+    const AutoBackup::Outcome none = AutoBackup::runIfDue(db(), store->folder(), first.addDays(9), 3);
+    EXPECT_FALSE(none.made);
+    EXPECT_TRUE(none.message.isEmpty());
 }
 
 INSTANTIATE_ENGINES(StoreMaintenanceTest);
