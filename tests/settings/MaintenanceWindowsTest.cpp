@@ -115,10 +115,10 @@ TEST_P(MaintenanceWindowTest, BackupAndRestoreThroughTheDialogLogTheirEntries) {
         << messages.last().toStdString();
     EXPECT_EQ(count(db(), QStringLiteral("区域")), 1);
     ASSERT_EQ(logged.size(), 2);
-    // The titles asked: two backups (one cancelled), then the refused file, the restore (and on the
-    // server the refused operator's, asked for no file).
     EXPECT_TRUE(logged.last().startsWith(QStringLiteral("数据还原从文件：") + written +
                                          QStringLiteral("  开票总条数：0时间为：")));
+    // Two backups (one cancelled), the refused file and the restore; an operator without the right is
+    // asked for no file.
     EXPECT_EQ(titles,
               (QStringList{QStringLiteral("选择备份路径和文件名"), QStringLiteral("选择备份路径和文件名"),
                            QStringLiteral("选择备份文件"), QStringLiteral("选择备份文件")}));
