@@ -7,6 +7,7 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/store/StoreGeneration.h"
 
 namespace lanze {
 
@@ -25,6 +26,8 @@ StoreChangeWatcher::StoreChangeWatcher(Database& db, QObject* parent) : QObject(
     settleTimer_.setInterval(50);
     connect(&settleTimer_, &QTimer::timeout, this, &StoreChangeWatcher::ordersChanged);
     connect(&settleTimer_, &QTimer::timeout, &OrdersChanged::hub(), &OrdersChanged::announce);
+    connect(&settleTimer_, &QTimer::timeout, this, &StoreChangeWatcher::checkGeneration);
+    generation_ = StoreGeneration::read(db_);
     if (db_.dialect().isPostgres()) {
         channel_ = channelName(db_);
         QSqlDriver* driver = db_.handle().driver();
@@ -72,6 +75,22 @@ void StoreChangeWatcher::onNotification(const QString& name, QSqlDriver::Notific
                                         const QVariant&) {
     if (name == channel_ && source != QSqlDriver::SelfSource) {
         announce();
+    }
+}
+
+void StoreChangeWatcher::checkGeneration() {
+    QString now;
+    try {
+        now = StoreGeneration::read(db_);
+    } catch (const DbError&) {
+        return;  // asked again at the next change
+    }
+    if (now == generation_) {
+        return;
+    }
+    generation_ = now;
+    if (!StoreGeneration::isMadeHere(db_, now)) {
+        emit storeReplaced();
     }
 }
 

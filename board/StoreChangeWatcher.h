@@ -34,8 +34,12 @@ class StoreChangeWatcher : public QObject {
   signals:
     // Another station changed the store; several changes close together give one signal.
     void ordersChanged();
+    // Another station restored, initialised or compacted the store: what this station read at sign-in
+    // no longer stands, and its operator should sign in again. Sent once for each such change.
+    void storeReplaced();
 
   private:
+    void checkGeneration();
     void poll();
     void onNotification(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload);
     void announce();
@@ -46,6 +50,7 @@ class StoreChangeWatcher : public QObject {
     QTimer pollTimer_;
     QTimer settleTimer_;
     qint64 lastVersion_ = -1;
+    QString generation_;
 };
 
 // Called by every order writer after its change (inside or after its transaction). This station's

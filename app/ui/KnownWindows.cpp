@@ -15,6 +15,8 @@
 #include "catalogue/ui/Tfcaigou_leibie.h"
 #include "catalogue/ui/Tfcaipin_add.h"
 #include "catalogue/ui/Tmenu_add.h"
+#include "core/Messages.h"
+#include "core/db/DbError.h"
 #include "customers/ui/TFhuifang_chaxun.h"
 #include "customers/ui/TFjingri_shengri.h"
 #include "customers/ui/TFkehu_huifang.h"
@@ -49,7 +51,11 @@
 #include "reports/ui/TFxiaoshou_huizong.h"
 #include "reports/ui/Tchaxun.h"
 #include "reports/ui/TimeBandWindow.h"
+#include "settings/StoreCompaction.h"
 #include "settings/ui/TFdianming_shezhi.h"
+#include "settings/ui/TFgongzuo_moshi.h"
+#include "settings/ui/TFshujv_chushihua.h"
+#include "settings/ui/Tshujv_guanli.h"
 #include "settlement/ui/BatchOrdersWindow.h"
 #include "settlement/ui/CollectionWindow.h"
 #include "settlement/ui/ReversalWindows.h"
@@ -116,6 +122,20 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                          [main] { main->smsTimer().start(); });
         QObject::connect(&SenderSwitch::hub(), &SenderSwitch::offWanted, main,
                          [main] { main->smsTimer().stop(); });
+        // 数据库压缩修复工具: the store in use, then the board read again as 查询 reads it.
+        main->setHandler(MainAction::Compact, [main, &db](const CommandOrders&) {
+            if (!maintenanceAllowed(db, main->storeDir())) {
+                return;
+            }
+            try {
+                StoreCompaction::run(db);
+            } catch (const DbError& e) {
+                Messages::current().error(StoreCompaction::kFailed + QLatin1Char('\n') + e.message());
+                return;
+            }
+            Messages::current().info(StoreCompaction::kDone);
+            main->search();
+        });
         return main;
     });
     // The delivery order window: one for the run, opened by "销售开单", "订单开单F1" and the customer
@@ -135,6 +155,26 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     windows.add(QStringLiteral("TFchushihua_mima_xiugai"),
                 [&db](QWidget* parent) { return new TFchushihua_mima_xiugai(db, parent); });
     windows.add(QStringLiteral("Tabout"), [](QWidget* parent) { return new Tabout(parent); });
+    // Maintenance acts on the store in use; backup and restore write to the main window's operation log.
+    windows.add(QStringLiteral("Tshujv_guanli"), [&windows, &db](QWidget* parent) {
+        Tmain* main = windows.window<Tmain>(WindowRegistry::kMainWindow);
+        return new Tshujv_guanli(
+            db, main->storeDir(),
+            [main](const QString& entry) {
+                QString error;
+                if (!main->operationLog().add(entry, &error)) {
+                    Messages::current().warning(error);
+                }
+            },
+            parent);
+    });
+    windows.add(QStringLiteral("TFshujv_chushihua"), [&windows, &db](QWidget* parent) {
+        return new TFshujv_chushihua(db, windows.window<Tmain>(WindowRegistry::kMainWindow)->storeDir(),
+                                     parent);
+    });
+    windows.add(QStringLiteral("TFgongzuo_moshi"), [&windows](QWidget* parent) {
+        return new TFgongzuo_moshi(windows.window<Tmain>(WindowRegistry::kMainWindow)->storeDir(), parent);
+    });
     // The settings dialog works on the data module's store folder as well as its database.
     if (TDM* dm = TDM::instance()) {
         windows.add(QStringLiteral("TFdianming_shezhi"),

@@ -54,6 +54,7 @@
 #include "core/ui/PhoneBox.h"
 #include "core/ui/SoundPlayer.h"
 #include "orders/print/OrderTickets.h"
+#include "settings/AutoBackup.h"
 #include "settings/StationOptions.h"
 #include "settings/StationSettings.h"
 #include "settings/ui/TFdianming_shezhi.h"
@@ -70,6 +71,8 @@ const QString kSkinOff = QStringLiteral("取消换肤");  // caption while the s
 const QString kSkinOn = QStringLiteral("恢复换肤");
 const QString kExitQuestion = QStringLiteral("确实要退出吗？");
 const QString kBackupWindowFailed = QStringLiteral("备份恢复窗体创建错误");
+const QString kSignInAgain =
+    QStringLiteral("店铺数据已被其他工作站恢复、初始化或压缩，请退出系统后重新登录！");
 
 // The window a command opens, as the role the command needs of it; nullptr when the window is not
 // there. A registered window without that role is a fault of its registration: it is reported, and the
@@ -721,6 +724,15 @@ void Tmain::runShowSequence() {
     }
     // 5. the operation log
     operationLog().load();
+    // the server station's daily backup, at the first sign-in of the business day
+    if (!autoBackupTried_) {
+        autoBackupTried_ = true;
+        const AutoBackup::Outcome backup = AutoBackup::runIfDue(
+            db_, storeDir_, BusinessDay::today(state.options().dayPartBoundaries().extensionHours));
+        if (!backup.message.isEmpty()) {
+            statusBar()->showMessage(backup.message);
+        }
+    }
     // 6. the sign-in dialog stays alive, out of sight
     if (signIn_) {
         signIn_->hide();
@@ -774,6 +786,12 @@ void Tmain::runShowSequence() {
     if (!watcher_) {
         try {
             watcher_ = new StoreChangeWatcher(db_, this);
+            // Another station put other data in place: the operators, settings and lists this
+            // station read at sign-in may be gone.
+            connect(watcher_, &StoreChangeWatcher::storeReplaced, this, [this] {
+                statusBar()->showMessage(kSignInAgain);
+                Messages::current().warning(kSignInAgain);
+            });
         } catch (const DbError& e) {
             qWarning().noquote() << "board live refresh off:" << e.message();
         }

@@ -213,6 +213,7 @@ class Tmain : public QMainWindow {
     QLabel* callerIdStatus_ = nullptr;
 
     std::optional<OperationLog> log_;
+    bool autoBackupTried_ = false;
     QStringList printers_;
     QTimer birthdayTimer_;
     bool cartsOffered_ = false;

@@ -37,5 +37,9 @@ int modifyCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int payCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int cancelOrderCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int exchangePointsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int backupCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int restoreCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int compactCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int backupsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 }  // namespace lanze

@@ -158,6 +158,10 @@ const std::vector<AdminCommand>& adminCommands() {
          modifyCommand},
         {QStringLiteral("cancel-order"),
          QStringLiteral("cancel-order DIR|URI ORDER [--operator NAME] [--dine-in]"), cancelOrderCommand},
+        {QStringLiteral("backup"), QStringLiteral("backup DIR|URI [FILE]"), backupCommand},
+        {QStringLiteral("restore"), QStringLiteral("restore DIR|URI FILE"), restoreCommand},
+        {QStringLiteral("compact"), QStringLiteral("compact DIR|URI"), compactCommand},
+        {QStringLiteral("backups"), QStringLiteral("backups DIR"), backupsCommand},
         {QStringLiteral("render"),
          QStringLiteral("render FILE --pdf OUT [--lines N] [--item-height H] | render --receipt "
                         "normal|copy1|copy2|copy3|kitchen --width 58|76 --pdf OUT [--lines N]"),
