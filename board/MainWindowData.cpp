@@ -31,11 +31,6 @@ QString MainWindowData::printStyle(Database& db) {
     return q.first() ? q.text(QStringLiteral("打印样式")) : QString();
 }
 
-QString MainWindowData::smsAccountUser(Database& db) {
-    Query q(db, QStringLiteral("select * from 短信帐户"));
-    return q.first() ? q.text(QStringLiteral("用户名")) : QString();
-}
-
 bool MainWindowData::birthdaysOn(Database& db, const QDate& date) {
     return Birthdays::on(db, date).first();
 }

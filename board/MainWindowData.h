@@ -28,9 +28,6 @@ class MainWindowData {
     // 店名.打印样式, for the board's print style box.
     static QString printStyle(Database& db);
 
-    // 短信帐户.用户名: the sending timer runs only while an account is set up.
-    static QString smsAccountUser(Database& db);
-
     // Whether any customer's birthday (month and day) is on the date.
     static bool birthdaysOn(Database& db, const QDate& date);
 };

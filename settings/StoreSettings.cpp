@@ -60,7 +60,7 @@ void StoreSettings::write(Database& db, const StoreRow& row) {
                   "update 店名 set 店名=:店名,服务用语=:服务用语,电话=:电话,网址=:网址,左边距=:左边距,"
                   "右边距=:右边距,上边距=:上边距,下边距=:下边距,打印幅面=:打印幅面,标题左边距=:标题左边距,"
                   "打印样式=:打印样式,打印图片=:打印图片,提成设置=:提成设置,次提成金额=:次提成金额,"
-                  "单价修改=:单价修改,积分规则=:积分规则,退菜规则=:退菜规则,区号=:区号,短信网关=:短信网关");
+                  "单价修改=:单价修改,积分规则=:积分规则,退菜规则=:退菜规则,区号=:区号");
     Query(db, sql)
         .bindText(QStringLiteral("店名"), row.storeName)
         .bindText(QStringLiteral("服务用语"), row.servicePhrase)
@@ -82,6 +82,18 @@ void StoreSettings::write(Database& db, const StoreRow& row) {
         .bindText(QStringLiteral("区号"), row.areaCode)
         .bindText(QStringLiteral("短信网关"), row.smsGateway)
         .exec();
+    tx.commit();
+}
+
+void StoreSettings::writeSmsGateway(Database& db, const QString& base) {
+    Transaction tx(db);
+    Query q(db, QStringLiteral("update 店名 set 短信网关=:短信网关"));
+    q.bindText(QStringLiteral("短信网关"), base.trimmed()).exec();
+    if (q.rowsAffected() == 0) {
+        StoreRow row;
+        row.smsGateway = base.trimmed();
+        write(db, row);
+    }
     tx.commit();
 }
 

@@ -44,7 +44,10 @@ class StoreSettings {
     // empty points rule, price-change choice or return rule takes its default.
     static StoreRow read(Database& db);
     // Inserts the row when the table is empty, else updates it, in one transaction. Throws DbError.
+    // Every column but 短信网关, which only the text-message account dialog sets: a settings window
+    // holding an older copy of the row must not put an old gateway address back.
     static void write(Database& db, const StoreRow& row);
+    static void writeSmsGateway(Database& db, const QString& base);
     // The values the other windows consult: store name, width, title offset, price change, points
     // rule, return rule and area code.
     static void applyTo(const StoreRow& row, SignInState& state);

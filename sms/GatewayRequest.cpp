@@ -10,14 +10,20 @@ namespace lanze {
 namespace {
 
 // GB2312 is the part of GBK whose two bytes both lie in A1..FE, the lead byte at most F7; rows AA..AF
-// and F8..FE are the user-defined areas, which the gateway cannot know.
+// and F8..FE are the user-defined areas, which the gateway cannot know. GBK also filled a few gaps in
+// the symbol rows (small roman numerals, vertical punctuation forms, four phonetic letters) that a
+// GB2312 gateway does not hold.
 bool inGb2312(const QByteArray& b) {
     if (b.size() != 2) {
         return false;
     }
     const quint8 lead = quint8(b[0]);
     const quint8 trail = quint8(b[1]);
-    return lead >= 0xA1 && lead <= 0xF7 && !(lead >= 0xAA && lead <= 0xAF) && trail >= 0xA1 && trail <= 0xFE;
+    const bool gbkAddition = (lead == 0xA2 && trail <= 0xAA) ||
+                             (lead == 0xA6 && trail >= 0xE0 && trail <= 0xF5) ||
+                             (lead == 0xA8 && trail >= 0xBB && trail <= 0xC0);
+    return lead >= 0xA1 && lead <= 0xF7 && !(lead >= 0xAA && lead <= 0xAF) && trail >= 0xA1 &&
+           trail <= 0xFE && !gbkAddition;
 }
 
 QByteArray baseBytes(const QString& base) {

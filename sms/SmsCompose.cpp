@@ -10,6 +10,7 @@ Query SmsCompose::customers(Database& db, const QString& field, const QString& t
     const Dialect& d = db.dialect();
     QString sql = QStringLiteral("select * from 客户资料 where 1=1");
     QString bound;
+    bool binds = true;
     if (field == kByCode) {
         sql += QStringLiteral(" and 手工编码=:t");
         bound = text;
@@ -21,10 +22,12 @@ Query SmsCompose::customers(Database& db, const QString& field, const QString& t
         sql += QStringLiteral(" and ") +
                TypedContains::condition(d, QStringLiteral("联系地址"), QStringLiteral("t"));
         bound = TypedContains::pattern(text);
+    } else {
+        binds = false;
     }
     sql += QStringLiteral(" order by id");
     Query q(db, sql);
-    if (sql.contains(QStringLiteral(":t"))) {
+    if (binds) {
         q.bindText(QStringLiteral("t"), bound);
     }
     return q;

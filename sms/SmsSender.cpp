@@ -25,8 +25,15 @@ void SmsSender::tick() {
         }
         const QString base = StoreSettings::read(db_).smsGateway;
         if (!GatewayRequest::validBase(base)) {
-            return;  // rows stay queued until the store names its gateway
+            // Rows stay queued until the store names its gateway; the log window says so too.
+            if (!warnedNoGateway_) {
+                qWarning().noquote() << "text messages: an account is set up but no gateway address; "
+                                        "messages stay queued";
+                warnedNoGateway_ = true;
+            }
+            return;
         }
+        warnedNoGateway_ = false;
         const QDateTime now = timing_.now();
         const std::optional<QueuedMessage> due = SmsQueue::nextDue(db_, now);
         if (!due) {

@@ -55,6 +55,7 @@ class SmsSender : public QObject {
     GatewayGet get_;
     QueuedMessage current_;
     QString password_;
+    bool warnedNoGateway_ = false;
 };
 
 }  // namespace lanze

@@ -209,8 +209,9 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     // Text messages: the gateway account, composing, and the sending log.
     windows.add(QStringLiteral("TFduanxin_zhanghu"),
                 [&db](QWidget* parent) { return new TFduanxin_zhanghu(db, parent); });
+    // The compose window stands on its own, owned by no other window; the registry deletes it.
     windows.add(QStringLiteral("TFduanxin_fasong"),
-                [&db](QWidget* parent) { return new TFduanxin_fasong(db, parent); });
+                [&db](QWidget*) { return new TFduanxin_fasong(db, nullptr); });
     windows.add(QStringLiteral("TFduanxin_fasong_xiangxi"),
                 [&db](QWidget* parent) { return new TFduanxin_fasong_xiangxi(db, parent); });
     // Customer follow-up: return visits, their search, a customer's orders and today's birthdays.

@@ -60,6 +60,7 @@
 #include "settings/ui/TFdianming_shezhi.h"
 #include "settlement/NextStep.h"
 #include "signin/SignIn.h"
+#include "sms/SmsAccount.h"
 
 namespace lanze {
 
@@ -748,7 +749,7 @@ void Tmain::runShowSequence() {
     emit devicesStartWanted();
     // 10. the text-message timer runs while an account is set up
     guarded([this] {
-        if (!MainWindowData::smsAccountUser(db_).isEmpty()) {
+        if (SmsAccount::read(db_).exists()) {
             smsTimer_.start();
         }
     });

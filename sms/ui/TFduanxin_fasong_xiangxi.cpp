@@ -1,6 +1,7 @@
 #include "sms/ui/TFduanxin_fasong_xiangxi.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,13 +50,23 @@ TFduanxin_fasong_xiangxi::TFduanxin_fasong_xiangxi(Database& db, QWidget* parent
             connect(b, &QPushButton::clicked, this, &QDialog::reject);
         }
     }
+    gatewayNote_ = new QLabel(kNoGateway, this);
+    gatewayNote_->setObjectName(QStringLiteral("网关提示"));
+    gatewayNote_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    gatewayNote_->setVisible(false);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gatewayNote_);
     layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
 }
 
 void TFduanxin_fasong_xiangxi::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // An account without a gateway address leaves every row waiting; say so where the rows are seen.
+    guarded([this] {
+        gatewayNote_->setVisible(SmsAccount::read(db_).exists() &&
+                                 !GatewayRequest::validBase(StoreSettings::read(db_).smsGateway));
+    });
     reread();
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/db/Database.h"
 
+class QLabel;
+
 namespace lanze {
 
 class DataGrid;
@@ -16,6 +18,8 @@ class TFduanxin_fasong_xiangxi : public QDialog {
     static inline const QString kDeleted = QStringLiteral("删除完毕！！");
     static inline const QString kCleared = QStringLiteral("清空完毕！！");
     static inline const QString kNoAccount = QStringLiteral("短信帐户或短信网关尚未设置！！");
+    static inline const QString kNoGateway =
+        QStringLiteral("短信网关地址尚未设置，短信暂不发送，请在“短信设置”中填写短信网关。");
 
     TFduanxin_fasong_xiangxi(Database& db, QWidget* parent = nullptr);
     DataGrid* grid() const { return grid_; }
@@ -30,6 +34,7 @@ class TFduanxin_fasong_xiangxi : public QDialog {
     void openBalance();
 
     Database& db_;
+    QLabel* gatewayNote_ = nullptr;
     DataGrid* grid_ = nullptr;
 };
 

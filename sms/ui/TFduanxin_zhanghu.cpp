@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/Messages.h"
+#include "core/db/Transaction.h"
 #include "core/ui/Guarded.h"
 #include "settings/StoreSettings.h"
 #include "sms/GatewayRequest.h"
@@ -88,7 +89,9 @@ void TFduanxin_zhanghu::setAccount() {
         return;
     }
     set_->setEnabled(false);
-    check_.start(gateway_->text().trimmed(), {user_->text().trimmed(), password_->text()});
+    // What is stored is what the gateway accepted, whatever the fields hold when its answer comes.
+    checking_ = {gateway_->text().trimmed(), {user_->text().trimmed(), password_->text()}};
+    check_.start(checking_.base, checking_.account);
 }
 
 void TFduanxin_zhanghu::checked(BalanceCheck::Result result) {
@@ -102,10 +105,10 @@ void TFduanxin_zhanghu::checked(BalanceCheck::Result result) {
         return;
     }
     const bool stored = guarded([this] {
-        StoreRow row = StoreSettings::read(db_);
-        row.smsGateway = gateway_->text().trimmed();
-        StoreSettings::write(db_, row);
-        SmsAccount::write(db_, {user_->text().trimmed(), password_->text()});
+        Transaction tx(db_);
+        StoreSettings::writeSmsGateway(db_, checking_.base);
+        SmsAccount::write(db_, checking_.account);
+        tx.commit();
     });
     if (stored) {
         Messages::current().info(kDone);

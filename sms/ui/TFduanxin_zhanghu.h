@@ -4,6 +4,7 @@
 
 #include "core/db/Database.h"
 #include "sms/BalanceCheck.h"
+#include "sms/SmsAccount.h"
 
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,10 @@ class TFduanxin_zhanghu : public QDialog {
 
     Database& db_;
     BalanceCheck check_;
+    struct Checking {
+        QString base;
+        SmsAccount account;
+    } checking_;
     QLineEdit* user_ = nullptr;
     QLineEdit* password_ = nullptr;
     QLineEdit* gateway_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/db/Query.h"
 #include "core/text/Gbk.h"
+#include "settings/StoreSettings.h"
 #include "sms/BalanceCheck.h"
 #include "sms/GatewayReply.h"
 #include "sms/GatewayRequest.h"
@@ -40,7 +41,7 @@ TEST(PasswordCodeTest, EncodesSixBitsACharacterWithoutFiller) {
 TEST(PasswordCodeTest, DecodingCopiesCharactersBelowTheRangeAndDropsAHalfByte) {
     // "T" gives 6 bits, "1" (code 49) is copied and drops them, "TRE_" gives "abc".
     EXPECT_EQ(PasswordCode::decode(QStringLiteral("T1TRE_")), QByteArray("1abc"));
-    EXPECT_LE(PasswordCode::decode(QStringLiteral("1234")).size(), 4);
+    EXPECT_EQ(PasswordCode::decode(QStringLiteral("1234")), QByteArray("1234"));
     for (const QString& password :
          {QStringLiteral("secret"), QStringLiteral("密码123"), QStringLiteral("a b&c")}) {
         EXPECT_EQ(PasswordCode::decodePassword(PasswordCode::encodePassword(password)), password);
@@ -67,6 +68,19 @@ TEST_P(SmsAccountTest, TheFirstRowHoldsTheEncodedPasswordAndReadsBack) {
     EXPECT_FALSE(SmsAccount::read(db()).exists());
 }
 
+// The settings window saves the store row from the copy it read when it opened; that must not put
+// back a gateway address the account dialog set meanwhile.
+TEST_P(SmsAccountTest, AStoreRowSavedFromAnOlderCopyKeepsTheGatewayAddress) {
+    const StoreRow older = StoreSettings::read(db());
+    StoreSettings::writeSmsGateway(db(), QStringLiteral("http://sms.example.com"));
+    StoreRow edited = older;
+    edited.storeName = QStringLiteral("新店名");
+    StoreSettings::write(db(), edited);
+    const StoreRow back = StoreSettings::read(db());
+    EXPECT_EQ(back.smsGateway, QStringLiteral("http://sms.example.com"));
+    EXPECT_EQ(back.storeName, QStringLiteral("新店名"));
+}
+
 INSTANTIATE_ENGINES(SmsAccountTest);
 
 TEST(GatewayRequestTest, CharactersOutsideGb2312AreReplacedAndNamed) {
@@ -81,6 +95,8 @@ TEST(GatewayRequestTest, CharactersOutsideGb2312AreReplacedAndNamed) {
         {QStringLiteral("价格€5€"), QStringLiteral("价格?5?"), QStringLiteral("€")},
         {QStringLiteral("喆😀镕"), QStringLiteral("???"), QStringLiteral("喆😀镕")},  // 喆 and 镕 are GBK only
         {QString(QChar(0xE000)), QStringLiteral("?"), QString(QChar(0xE000))},
+        // Symbols GBK added to the GB2312 symbol rows: a small roman numeral, a vertical bracket, ń.
+        {QStringLiteral("ⅰ︵ńⅠ"), QStringLiteral("???Ⅰ"), QStringLiteral("ⅰ︵ń")},
     };
     for (const Case& c : cases) {
         const GatewayText t = Gb2312::encode(c.text);
@@ -122,11 +138,20 @@ TEST(GatewayReplyTest, ThePagesAreRecognisedByTheirTexts) {
     EXPECT_EQ(
         GatewayReply::firstLine(QStringLiteral("\r\n<p>出错 pw=abc</p>\r\nmore"), {QStringLiteral("abc")}),
         QStringLiteral("出错 pw=***"));
+    // A page echoing the request in another spelling: lower-case escapes, an entity, a UTF-8 form.
+    const QString password = QStringLiteral("a&b 密");
+    for (const QString& page :
+         {QStringLiteral("x?password=a%26b%20%c3%dc&y"), QStringLiteral("密码 a&amp;b 密 错误"),
+          QStringLiteral("pw: a%26b%20%E5%AF%86"), QStringLiteral("PassWord=a%26b+%C3%DC")}) {
+        const QString line = GatewayReply::firstLine(page, GatewayRequest::hiddenForms(password));
+        EXPECT_FALSE(line.contains(QStringLiteral("a%26b"), Qt::CaseInsensitive) ||
+                     line.contains(QStringLiteral("a&b")))
+            << line.toStdString();
+    }
 }
 
 TEST(BalanceCheckTest, TheBalancePageTellsAValidAccount) {
     TestGateway gateway;
-    gateway.answer(QString(), TestGateway::Answer::Sent);
     struct Case {
         QString base;
         SmsAccount account;

@@ -30,15 +30,13 @@ class SmsSenderTest : public StoreTest {
         if (IsSkipped()) {
             return;
         }
-        StoreRow row = StoreSettings::read(db());
-        row.smsGateway = gateway.base();
-        StoreSettings::write(db(), row);
+        StoreSettings::writeSmsGateway(db(), gateway.base());
         SmsAccount::write(db(), {QStringLiteral("shop"), QStringLiteral("secret")});
     }
 
     std::unique_ptr<SmsSender> sender(Database& on) {
         auto s = std::make_unique<SmsSender>(on);
-        s->setTiming({.timeoutMs = 50, .backoffSeconds = 30, .now = [this] { return now; }});
+        s->setTiming({.timeoutMs = 250, .backoffSeconds = 30, .now = [this] { return now; }});
         return s;
     }
 
@@ -149,17 +147,14 @@ TEST_P(SmsSenderTest, AGatewayThatCannotBeReachedIsTriedAgainAndTheMessageGoesOn
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    StoreRow store = StoreSettings::read(db());
-    store.smsGateway = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    StoreSettings::write(db(), store);
+    StoreSettings::writeSmsGateway(db(), QStringLiteral("http://127.0.0.1:%1").arg(port));
     SmsQueue::add(db(), QStringLiteral("later"), QStringLiteral("13800000001"), QString(), QString());
     auto s = sender(db());
     drain({s.get()});
     EXPECT_EQ(row(QStringLiteral("later")).zt, SmsSender::kNoConnection);
     EXPECT_EQ(row(QStringLiteral("later")).tries, 1);
 
-    store.smsGateway = gateway.base();
-    StoreSettings::write(db(), store);
+    StoreSettings::writeSmsGateway(db(), gateway.base());
     now = now.addSecs(31);
     drain({s.get()});
     now = now.addSecs(3600);

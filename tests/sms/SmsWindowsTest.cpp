@@ -2,12 +2,14 @@
 // queue and the recorded messages read back.
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/ui/KnownWindows.h"
 #include "app/ui/WindowRegistry.h"
@@ -177,6 +179,28 @@ TEST_P(SmsWindowsTest, TheLogDeletesOneRowOrAllAndSaysSoWhenEmpty) {
     }
 }
 
+TEST_P(SmsWindowsTest, TheLogSaysWhenAnAccountHasNoGatewayAddress) {
+    struct Case {
+        bool account;
+        QString gateway;
+        bool note;
+    };
+    for (const Case& c :
+         {Case{true, QString(), true}, Case{true, QStringLiteral("http://sms.example.com"), false},
+          Case{false, QString(), false}}) {
+        SmsAccount::remove(db());
+        if (c.account) {
+            SmsAccount::write(db(), {QStringLiteral("shop"), QStringLiteral("secret")});
+        }
+        StoreSettings::writeSmsGateway(db(), c.gateway);
+        TFduanxin_fasong_xiangxi w(db());
+        w.show();
+        auto* note = w.findChild<QLabel*>(QStringLiteral("网关提示"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), c.note) << c.gateway.toStdString() << c.account;
+    }
+}
+
 TEST_P(SmsWindowsTest, TheAccountIsStoredOnlyAfterTheGatewayAcceptsIt) {
     TestGateway gateway;
     QSignalSpy on(&SenderSwitch::hub(), &SenderSwitch::onWanted);
@@ -195,6 +219,9 @@ TEST_P(SmsWindowsTest, TheAccountIsStoredOnlyAfterTheGatewayAcceptsIt) {
 
     type(&w, QStringLiteral("密码"), QStringLiteral("secret"));
     click(&w, QStringLiteral("设置帐户"));
+    // Fields edited while the gateway is asked change nothing: what it accepted is stored.
+    type(&w, QStringLiteral("密码"), QStringLiteral("unchecked"));
+    type(&w, QStringLiteral("短信网关"), QStringLiteral("http://elsewhere.example"));
     ASSERT_TRUE(done.wait(5000));
     EXPECT_EQ(messages.last(), TFduanxin_zhanghu::kDone);
     EXPECT_EQ(on.count(), 1);
@@ -205,10 +232,14 @@ TEST_P(SmsWindowsTest, TheAccountIsStoredOnlyAfterTheGatewayAcceptsIt) {
               1);
 
     QUrl opened;
-    SenderSwitch::browser() = [&opened](const QUrl& url) { opened = url; };
-    click(&w, QStringLiteral("查询余额"));
+    {
+        // The hook is process-wide: it goes back to what it was for the tests after this one.
+        const std::function<void(const QUrl&)> before = SenderSwitch::browser();
+        SenderSwitch::browser() = [&opened](const QUrl& url) { opened = url; };
+        click(&w, QStringLiteral("查询余额"));
+        SenderSwitch::browser() = before;
+    }
     EXPECT_EQ(opened.path(), QStringLiteral("/ye.htm"));
-    SenderSwitch::browser() = [](const QUrl&) {};
 
     click(&w, QStringLiteral("删除帐户"));
     EXPECT_EQ(countRows(QStringLiteral("短信帐户")), 0);
@@ -236,17 +267,21 @@ TEST(SmsWindowsRegistry, TheMenuWindowsAreRegisteredAndTheMainWindowsTimerDrives
         ASSERT_NE(w, nullptr) << name;
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
     }
+    // The compose window is a window of its own, not one the main window owns.
+    EXPECT_EQ(windows.window(QStringLiteral("TFduanxin_fasong"))->parentWidget(), nullptr);
     auto* main = windows.window<Tmain>(QStringLiteral("Tmain"));
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->findChild<SmsSender*>(QStringLiteral("SmsSender")), nullptr);
     // The account dialog's switch starts the timer; its first tick finds no account and the sender
     // stops it again.
+    // A short interval: the test waits on ticks, not on seconds.
+    main->smsTimer().setInterval(1);
     SenderSwitch::hub().switchOn();
     EXPECT_TRUE(main->smsTimer().isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!main->smsTimer().isActive(), 5000);
     SmsAccount::write(scratch->db(), {QStringLiteral("shop"), QStringLiteral("secret")});
     SenderSwitch::hub().switchOn();
-    QTest::qWait(1300);
+    QTest::qWait(30);
     EXPECT_TRUE(main->smsTimer().isActive());
     SenderSwitch::hub().switchOff();
     EXPECT_FALSE(main->smsTimer().isActive());
