@@ -28,7 +28,6 @@ class CustomerConsumption {
   public:
     static inline const QString kOrderCaption = QStringLiteral("客户日消费详细查询");
     static inline const QString kTotalsCaption = QStringLiteral("客户消费汇总");
-    static inline const QString kPickMode = QStringLiteral("客户消费查询");
     static inline const QString kPrintTitle = QStringLiteral("客户日消费详细记录");
     static inline const QString kAmountWrong = QStringLiteral("消费金额必须是数字");
 

@@ -11,12 +11,16 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
+#include "app/ui/KnownWindows.h"
+#include "app/ui/WindowRegistry.h"
 #include "board/ui/ItemChartPage.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/grid/GridModel.h"
 #include "core/sheets/SheetReader.h"
 #include "core/ui/DataGrid.h"
+#include "customers/CustomerPick.h"
+#include "customers/ui/Tkehu_list.h"
 #include "reports/CustomerConsumption.h"
 #include "reports/SalesSummary.h"
 #include "reports/StaffCommission.h"
@@ -520,6 +524,32 @@ TEST_P(ReportWindowsTest, TimeBandWindowBarsPerBandAndCustomerTotalsRefuseAnAmou
     type(&totals, QStringLiteral("消费金额框"), QStringLiteral("20"));
     click(&totals, QStringLiteral("查询"));
     EXPECT_EQ(totals.grid()->model()->rowCount(), 1);  // 张三 20, the amount itself kept
+}
+
+TEST_P(ReportWindowsTest, CustomerPickOpensTheListUsableOverTheModalWindowAndFillsTheBoxes) {
+    WindowRegistry windows;
+    registerKnownWindows(windows, db());
+    WindowRegistry::install(&windows);
+    auto* w = windows.window<TFkehu_xiaofei_chaxun>(QStringLiteral("TFkehu_xiaofei_chaxun"));
+    ASSERT_NE(w, nullptr);
+    // The main window runs its dialogs application-modal.
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    click(w, QStringLiteral("选择客户"));
+    auto* list = windows.window<Tkehu_list>(QStringLiteral("Tkehu_list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(list->pickMode(), CustomerPick::kConsumptionQuery);
+    w->takeCustomer(CustomerPick::kConsumptionQuery,
+                    PickedCustomer{.name = QStringLiteral("张三"), .phone = QStringLiteral("13800000001")});
+    EXPECT_EQ(boxText(w, QStringLiteral("客户姓名框")), QStringLiteral("张三"));
+    EXPECT_EQ(boxText(w, QStringLiteral("联系电话框")), QStringLiteral("13800000001"));
+    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("客户姓名"))->isChecked());
+    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("联系电话"))->isChecked());
+    list->close();
+    w->close();
+    WindowRegistry::install(nullptr);
 }
 
 INSTANTIATE_ENGINES(ReportWindowsTest);
