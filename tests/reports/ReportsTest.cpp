@@ -297,12 +297,15 @@ TEST_P(ReportsTest, DetailsListTheWorkersLinesAndCountTrips) {
 // ---- Time bands ---------------------------------------------------------------------------------
 
 TEST_P(ReportsTest, BandsCountLinesWithBothBoundsIncludedByTheTickedFilters) {
+    // Each line delivered an hour after it was taken: the delivery counts sit a band later than the
+    // order-time counts, so a count by the wrong column shows.
     auto line = [this](const QString& time, const QString& region, const QString& worker, const QDate& day) {
         addLine(db(), {.number = time + region,
                        .day = day,
                        .time = time,
                        .worker = worker,
-                       .delivered = QDateTime(day, QTime::fromString(time, QStringLiteral("HH:mm:ss"))),
+                       .delivered =
+                           QDateTime(day, QTime::fromString(time, QStringLiteral("HH:mm:ss")).addSecs(3600)),
                        .region = region});
     };
     const QString east = QStringLiteral("东区"), west = QStringLiteral("西区");
@@ -323,9 +326,10 @@ TEST_P(ReportsTest, BandsCountLinesWithBothBoundsIncludedByTheTickedFilters) {
         {BandKind::OrderTime, {}, 1, 3, 1},
         {BandKind::OrderTime, {.days = today}, 1, 2, 1},
         {BandKind::OrderTime, {.region = east, .days = today}, 1, 1, 1},
-        {BandKind::DeliveryTime, {}, 1, 3, 1},
-        {BandKind::DeliveryTime, {.days = today, .worker = z}, 0, 1, 1},
-        {BandKind::DeliveryTime, {.region = west}, 0, 1, 0},
+        // Delivered 11:59:59, 12:00:00, 12:59:59, 13:00:00 and (three days before) 12:30:00.
+        {BandKind::DeliveryTime, {}, 0, 1, 3},
+        {BandKind::DeliveryTime, {.days = today, .worker = z}, 0, 0, 1},
+        {BandKind::DeliveryTime, {.region = west}, 0, 0, 1},
         // The order-time window has no worker box: a worker given is not a filter there.
         {BandKind::OrderTime, {.worker = z}, 1, 3, 1},
     };
