@@ -1,6 +1,7 @@
 #include "reports/SalesSummary.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "core/db/Database.h"
 #include "core/db/Query.h"
@@ -120,6 +121,20 @@ QList<DayTotal> SalesSummary::everyDay(const QList<DayTotal>& totals, const QDat
         out.append({d, byDay.value(d)});
     }
     return out;
+}
+
+QList<DayTotal> SalesSummary::takingsLine(const QList<DayTotal>& takings, const QDateTime& from,
+                                          const QDateTime& to) {
+    QDate first = from.date();
+    QDate last = to.time() == QTime(0, 0) && to.date() > from.date() ? to.date().addDays(-1) : to.date();
+    for (const DayTotal& t : takings) {
+        if (!t.day.isValid()) {
+            continue;
+        }
+        first = std::min(first, t.day);
+        last = std::max(last, t.day);
+    }
+    return everyDay(takings, first, last);
 }
 
 QString SalesSummary::periodText(const QDate& from, const QDate& to) {

@@ -152,23 +152,36 @@ void addSalesOrders(Database& db) {
 
 TEST_P(ReportsTest, ItemTotalsCoverTodayToTomorrowMidnightByEntryTimeLargestFirst) {
     addSalesOrders(db());
+    // Order E: entered at 01:00 today, inside the extension hours, so booked on yesterday's business day.
+    addLine(db(), {.number = QStringLiteral("E"),
+                   .day = kDay.addDays(-1),
+                   .entered = QDateTime(kDay, QTime(1, 0)),
+                   .item = QStringLiteral("米饭"),
+                   .due = Money::fromYuan(15)});
     const QDateTime from(kDay, QTime(0, 0));
     const QDateTime to(kDay.addDays(1), QTime(0, 0));
     GridModel grid;
     grid.setColumns(SalesSummary::itemColumns());
     const QList<ItemQuantity> items = SalesSummary::showItems(db(), from, to, grid);
-    // 宫保鸡丁 1+2+1.5 (B entered yesterday), 米饭 2 (A) + 1 (C at midnight), 可乐 1 (D).
+    // 宫保鸡丁 1+2+1.5 (B entered yesterday), 米饭 2 (A) + 1 (E at 01:00) + 1 (C at midnight), 可乐 1 (D).
     const QList<ItemQuantity> expected = {
-        {QStringLiteral("宫保鸡丁"), 4.5}, {QStringLiteral("米饭"), 3}, {QStringLiteral("可乐"), 1}};
+        {QStringLiteral("宫保鸡丁"), 4.5}, {QStringLiteral("米饭"), 4}, {QStringLiteral("可乐"), 1}};
     EXPECT_EQ(items, expected);
-    EXPECT_EQ(grid.footerText(1), QStringLiteral("8.5"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("9.5"));
 
-    // The takings line over the same entries: A + D today, C tomorrow; B was entered before.
+    // The takings line over the same entries, by the days they were booked on: E 15 yesterday, A + D
+    // today, C tomorrow; B was entered before the period.
     const QList<DayTotal> takings =
-        SalesSummary::everyDay(SalesSummary::takingsOfEntries(db(), from, to), from.date(), to.date());
-    ASSERT_EQ(takings.size(), 2);
-    EXPECT_EQ(takings[0].amount, yuan("98.50"));
-    EXPECT_EQ(takings[1].amount, Money::fromYuan(12));
+        SalesSummary::takingsLine(SalesSummary::takingsOfEntries(db(), from, to), from, to);
+    const QList<DayTotal> line = {{kDay.addDays(-1), Money::fromYuan(15)},
+                                  {kDay, yuan("98.50")},
+                                  {kDay.addDays(1), Money::fromYuan(12)}};
+    EXPECT_EQ(takings, line);
+    // Without an order at midnight the default period is today alone: no day at 0 after it.
+    EXPECT_EQ(SalesSummary::takingsLine({{kDay, Money::fromYuan(5)}}, from, to),
+              (QList<DayTotal>{{kDay, Money::fromYuan(5)}}));
+    // A period ending inside a day keeps that day, with or without takings.
+    EXPECT_EQ(SalesSummary::takingsLine({}, from, QDateTime(kDay.addDays(1), QTime(2, 0))).size(), 2);
 }
 
 TEST_P(ReportsTest, DailyTotalsTakeEachOrderOnceAndFillNoGapsInTheGridButInTheLine) {
