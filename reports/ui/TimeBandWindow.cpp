@@ -68,6 +68,7 @@ TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name,
     filters_->addStretch();
     auto* query = addButton(QStringLiteral("查询"));
     auto* printButton = addButton(QStringLiteral("打印"));
+    auto* pictureButton = addButton(QStringLiteral("保存图表"));
     commands_->addStretch();
 
     grid_->setColumns(TimeBands::columns(kind));
@@ -83,6 +84,7 @@ TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name,
 
     connect(query, &QPushButton::clicked, this, [this] { search(); });
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(pictureButton, &QPushButton::clicked, this, [this] { saveChart(); });
 }
 
 void TimeBandWindow::showEvent(QShowEvent* e) {
@@ -149,14 +151,13 @@ void TimeBandWindow::print() {
     if (!queried_) {
         return;
     }
-    ListReportData data = TimeBands::print(bands_, kind_, *queried_);
-    if (scratch_.isValid()) {
-        const QString path = scratch_.filePath(QStringLiteral("bands.png"));
-        if (chart_->picture().save(path, "PNG")) {
-            data.picture = path;
-        }
+    previewWithPicture(TimeBands::print(bands_, kind_, *queried_), chart_->picture().toImage());
+}
+
+void TimeBandWindow::saveChart() {
+    if (queried_) {
+        savePictureAs(windowTitle(), chart_->picture().toImage());
     }
-    preview(data);
 }
 
 }  // namespace lanze

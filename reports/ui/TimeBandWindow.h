@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QTemporaryDir>
 #include <optional>
 
 #include "reports/TimeBands.h"
@@ -24,6 +23,8 @@ class TimeBandWindow : public SummaryWindow {
     BandFilter filter() const;
     void search();
     void print();
+    // 保存图表: the bars as a PNG picture where the operator chooses.
+    void saveChart();
     ItemChartPage* chart() const { return chart_; }
     BandKind kind() const { return kind_; }
 
@@ -43,7 +44,6 @@ class TimeBandWindow : public SummaryWindow {
     ItemChartPage* chart_;
     std::optional<BandFilter> queried_;
     QList<BandCount> bands_;
-    QTemporaryDir scratch_;
 };
 
 class TFdiandan_shijian_tongji : public TimeBandWindow {

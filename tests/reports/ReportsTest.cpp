@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTableView>
@@ -484,6 +485,11 @@ TEST_P(ReportWindowsTest, SalesSummaryShowsBarsPrintsWithTheChartAndExportsSheet
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("项目销售汇总.xlsx"));
+    // A picture of that name from an earlier export stays as it was; the new one takes a free name.
+    QFile earlier(dir.filePath(QStringLiteral("项目销售汇总.png")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
     QString opened;
     w.setSheetPathChooser([&](const QString&) { return path; });
     w.setSheetOpener([&](const QString& p) {
@@ -493,7 +499,8 @@ TEST_P(ReportWindowsTest, SalesSummaryShowsBarsPrintsWithTheChartAndExportsSheet
     click(&w, QStringLiteral("导出到EXCEL"));
     EXPECT_EQ(opened, path);
     EXPECT_EQ(SheetReader::readXlsx(path).rows.size(), 4);
-    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("项目销售汇总.png"))).isNull());
+    EXPECT_EQ(earlier.size(), 7);
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("项目销售汇总 (2).png"))).isNull());
 }
 
 TEST_P(ReportWindowsTest, StaffWindowUsesTheStoreModeAndOpensTheWorkersDetails) {
@@ -529,6 +536,11 @@ TEST_P(ReportWindowsTest, TimeBandWindowBarsPerBandAndCustomerTotalsRefuseAnAmou
     EXPECT_EQ(bands.chart()->bars()[11].item, QStringLiteral("11:00"));
     EXPECT_EQ(bands.chart()->bars()[11].quantity, 1);
     EXPECT_EQ(bands.grid()->model()->footerText(1), QStringLiteral("1"));
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("bands.png"));
+    bands.setPicturePathChooser([&](const QString&) { return picture; });
+    click(&bands, QStringLiteral("保存图表"));
+    EXPECT_FALSE(QImage(picture).isNull());
 
     MessageRecorder messages;
     TFkehu_xiaofei_huizong totals(db());
