@@ -508,10 +508,22 @@ TEST_P(ReportWindowsTest, StaffWindowUsesTheStoreModeAndOpensTheWorkersDetails) 
     Query::run(db(), QStringLiteral("update 店名 set 提成设置='次数',次提成金额=20000"));
     Tchaxun w(db());
     w.show();
+    // 孙七's rate as stored: "empty" or the amount.
+    auto rateOf孙七 = [this] {
+        Query q(db(), QStringLiteral("select 送餐次数提成 from 员工列表 where 姓名='孙七'"));
+        if (!q.first()) {
+            return QStringLiteral("no row");
+        }
+        const QString rate = QStringLiteral("送餐次数提成");
+        return q.isNull(rate) ? QStringLiteral("empty") : q.money(rate).toString(2);
+    };
+    ASSERT_EQ(rateOf孙七(), QStringLiteral("empty"));
     w.findChild<QDateEdit*>(QStringLiteral("开始日期"))->setDate(kDay);
     w.findChild<QDateEdit*>(QStringLiteral("结束日期"))->setDate(kDay);
     w.findChild<QRadioButton*>(QStringLiteral("全天"))->setChecked(true);
     click(&w, QStringLiteral("查询"));
+    // The staff query gives the workers without a rate the rate 0.
+    EXPECT_EQ(rateOf孙七(), QStringLiteral("0.00"));
     GridModel& m = *w.grid()->model();
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.footerText(m.columnOf(QStringLiteral("总提成"))), QStringLiteral("14.00"));
