@@ -458,6 +458,9 @@ TEST_P(ReportWindowsTest, SalesSummaryShowsBarsPrintsWithTheChartAndExportsSheet
     addSalesOrders(db());
     TFxiaoshou_huizong w(db());
     w.show();
+    // Every opening starts at today 00:00 up to tomorrow 00:00.
+    EXPECT_EQ(w.period(), std::pair(QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                    QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
     // Before 查询 there is nothing to print.
     int previews = 0;
     ListReportData printed;
