@@ -8,10 +8,10 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 namespace lanze {
 
+class DayRangeBox;
 class ItemChartPage;
 
 // 订单时间统计 and 送餐效率统计: the order lines per band of the day by the ticked filters, a bar per
@@ -36,9 +36,7 @@ class TimeBandWindow : public SummaryWindow {
     BandKind kind_;
     QCheckBox* byRegion_;
     QComboBox* region_;
-    QCheckBox* byDays_;
-    QDateEdit* fromDate_;
-    QDateEdit* toDate_;
+    DayRangeBox* days_;
     QCheckBox* byWorker_ = nullptr;
     QComboBox* worker_ = nullptr;
     ItemChartPage* chart_;
