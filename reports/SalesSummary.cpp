@@ -40,6 +40,17 @@ ExportResult writeSheet(const QString& path, const QString& caption, const QStri
     return out;
 }
 
+// The takings per business day of the lines whose period column lies between :sj1 and :sj2, each
+// order's amount once.
+Query takingsPerDay(Database& db, const QString& periodColumn) {
+    return Query(
+        db, QStringLiteral("select 购物日期,sum(折后金额) as 销售金额 from (select 购物日期,折后金额 from "
+                           "产品销售开票 where ") +
+                periodColumn +
+                QStringLiteral(" between :sj1 and :sj2 group by 购物日期,单据编号,折后金额) a group by "
+                               "a.购物日期 order by a.购物日期"));
+}
+
 }  // namespace
 
 Query SalesSummary::items(Database& db, const QDateTime& from, const QDateTime& to) {
@@ -54,19 +65,13 @@ Query SalesSummary::items(Database& db, const QDateTime& from, const QDateTime& 
 }
 
 Query SalesSummary::days(Database& db, const QDate& from, const QDate& to) {
-    Query q(db,
-            QStringLiteral("select 购物日期,sum(折后金额) as 销售金额 from (select 购物日期,折后金额 from "
-                           "产品销售开票 where 购物日期 between :sj1 and :sj2 "
-                           "group by 购物日期,单据编号,折后金额) a group by a.购物日期 order by a.购物日期"));
+    Query q = takingsPerDay(db, QStringLiteral("购物日期"));
     q.bindDate(QStringLiteral("sj1"), from).bindDate(QStringLiteral("sj2"), to);
     return q;
 }
 
 QList<DayTotal> SalesSummary::takingsOfEntries(Database& db, const QDateTime& from, const QDateTime& to) {
-    Query q(db,
-            QStringLiteral("select 购物日期,sum(折后金额) as 销售金额 from (select 购物日期,折后金额 from "
-                           "产品销售开票 where 开单日期时间 between :sj1 and :sj2 "
-                           "group by 购物日期,单据编号,折后金额) a group by a.购物日期 order by a.购物日期"));
+    Query q = takingsPerDay(db, QStringLiteral("开单日期时间"));
     q.bindDateTime(QStringLiteral("sj1"), from).bindDateTime(QStringLiteral("sj2"), to);
     q.exec();
     QList<DayTotal> out;
