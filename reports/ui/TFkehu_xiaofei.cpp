@@ -103,7 +103,7 @@ void TFkehu_xiaofei_chaxun::search() {
 
 void TFkehu_xiaofei_chaxun::print() {
     if (queried_) {
-        preview(CustomerConsumption::orderPrint(db_, *queried_));
+        preview(CustomerConsumption::orderPrint(*grid_->model()));
     }
 }
 

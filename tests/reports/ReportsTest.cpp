@@ -423,11 +423,21 @@ TEST_P(ReportsTest, OrderListOneRowPerOrderWithTotalAndAverage) {
         EXPECT_EQ(orders, c.orders);
         EXPECT_EQ(grid.footerText(grid.columnOf(QStringLiteral("电话"))), c.average);
     }
-    const ListReportData print = CustomerConsumption::orderPrint(db(), {.name = QStringLiteral("三丰")});
+    // The print is the grid as shown: an order saved after 查询 stays out until the grid reads again.
+    CustomerConsumption::showOrders(db(), {.name = QStringLiteral("张三")}, grid);
+    addLine(db(), {.number = QStringLiteral("K5"), .due = Money::fromYuan(5)});
+    const ListReportData print = CustomerConsumption::orderPrint(grid);
     EXPECT_EQ(print.title, QStringLiteral("客户日消费详细记录"));
-    ASSERT_EQ(print.rows.size(), 1);
-    EXPECT_EQ(print.rows[0],
+    ASSERT_EQ(print.rows.size(), 3);
+    EXPECT_EQ(print.rows[2],
               (QStringList{"2026-12-01", "K3", "1", "10.00", "13800000001", "张三丰", "人民路1号"}));
+    // A title sort reads again, in its order: so does the print.
+    ASSERT_TRUE(grid.clickTitle(grid.columnOf(QStringLiteral("应付货款"))));
+    QStringList sorted;
+    for (const QStringList& row : CustomerConsumption::orderPrint(grid).rows) {
+        sorted << row[1];
+    }
+    EXPECT_EQ(sorted, (QStringList{"K5", "K3", "K2", "K1"}));
 }
 
 TEST_P(ReportsTest, TotalsPerNameAndIdWithTheAmountIncludedAsLowerBound) {
