@@ -1,6 +1,7 @@
 #include "reports/CustomerConsumption.h"
 
 #include "core/db/Database.h"
+#include "core/db/DayRange.h"
 #include "core/db/Query.h"
 #include "core/grid/GridModel.h"
 #include "core/grid/GridTotals.h"
@@ -12,7 +13,7 @@ namespace {
 QString filterClauses(const Dialect& dialect, const ConsumptionFilter& f) {
     QString sql;
     if (f.days) {
-        sql += QStringLiteral(" and 购物日期 between :rq1 and :rq2");
+        sql += DayRange::condition(QStringLiteral("购物日期"));
     }
     if (f.name) {
         sql +=
@@ -26,7 +27,7 @@ QString filterClauses(const Dialect& dialect, const ConsumptionFilter& f) {
 
 void bindFilter(Query& q, const ConsumptionFilter& f) {
     if (f.days) {
-        q.bindDate(QStringLiteral("rq1"), f.days->first).bindDate(QStringLiteral("rq2"), f.days->second);
+        DayRange::bind(q, *f.days);
     }
     if (f.name) {
         q.bindText(QStringLiteral("客户姓名"), QLatin1Char('%') + *f.name + QLatin1Char('%'));
@@ -77,7 +78,7 @@ void CustomerConsumption::showOrders(Database& db, const ConsumptionFilter& filt
                        ColumnFooter::formatSum(QStringLiteral("#.##元"), n > 0 ? sum / double(n) : Money()));
 }
 
-ListReportData CustomerConsumption::orderPrint(Database& db, const ConsumptionFilter& filter) {
+ListReportData CustomerConsumption::orderPrint(GridModel& grid) {
     ListReportData d;
     d.title = kPrintTitle;
     d.landscape = true;
@@ -85,16 +86,20 @@ ListReportData CustomerConsumption::orderPrint(Database& db, const ConsumptionFi
                  {QStringLiteral("客户编号"), 0.8}, {QStringLiteral("应付货款"), 0.9, true},
                  {QStringLiteral("联系电话"), 1.2}, {QStringLiteral("客户姓名"), 1},
                  {QStringLiteral("联系地址"), 2.2}};
-    Query q = orders(db, filter);
-    q.exec();
-    while (q.next()) {
-        d.rows << QStringList{q.date(QStringLiteral("购物日期")).toString(QStringLiteral("yyyy-MM-dd")),
-                              q.text(QStringLiteral("单据编号")),
-                              q.text(QStringLiteral("客户编号")),
-                              q.money(QStringLiteral("应付货款")).toString(2),
-                              q.text(QStringLiteral("电话")),
-                              q.text(QStringLiteral("客户姓名")),
-                              q.text(QStringLiteral("地址"))};
+    grid.fetchAll();
+    const auto cell = [&grid](int row, const QString& field) {
+        return grid.rawValue(row, grid.columnOf(field));
+    };
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        d.rows << QStringList{Query::toDateTime(cell(r, QStringLiteral("购物日期")))
+                                  .date()
+                                  .toString(QStringLiteral("yyyy-MM-dd")),
+                              Query::toText(cell(r, QStringLiteral("单据编号"))),
+                              Query::toText(cell(r, QStringLiteral("客户编号"))),
+                              Query::toMoney(cell(r, QStringLiteral("应付货款"))).toString(2),
+                              Query::toText(cell(r, kAverageField)),
+                              Query::toText(cell(r, QStringLiteral("客户姓名"))),
+                              Query::toText(cell(r, QStringLiteral("地址")))};
     }
     return d;
 }

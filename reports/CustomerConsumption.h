@@ -28,7 +28,6 @@ class CustomerConsumption {
   public:
     static inline const QString kOrderCaption = QStringLiteral("客户日消费详细查询");
     static inline const QString kTotalsCaption = QStringLiteral("客户消费汇总");
-    static inline const QString kPickMode = QStringLiteral("客户消费查询");
     static inline const QString kPrintTitle = QStringLiteral("客户日消费详细记录");
     static inline const QString kAmountWrong = QStringLiteral("消费金额必须是数字");
 
@@ -37,7 +36,9 @@ class CustomerConsumption {
     static QList<GridColumn> orderColumns();
     // 查询 of the order list: the rows into the grid, and under 电话 the average per order ("#.##元").
     static void showOrders(Database& db, const ConsumptionFilter& filter, GridModel& grid);
-    static ListReportData orderPrint(Database& db, const ConsumptionFilter& filter);
+    // The print of the order list as the grid shows it (its title sort, the rows of its 查询): one row
+    // per order.
+    static ListReportData orderPrint(GridModel& grid);
 
     // Spending per customer name and id, each order's amount once; with atLeast, only the customers
     // who spent that much or more.

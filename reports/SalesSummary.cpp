@@ -1,6 +1,7 @@
 #include "reports/SalesSummary.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "core/db/Database.h"
 #include "core/db/Query.h"
@@ -39,6 +40,17 @@ ExportResult writeSheet(const QString& path, const QString& caption, const QStri
     return out;
 }
 
+// The takings per business day of the lines whose period column lies between :sj1 and :sj2, each
+// order's amount once.
+Query takingsPerDay(Database& db, const QString& periodColumn) {
+    return Query(
+        db, QStringLiteral("select 购物日期,sum(折后金额) as 销售金额 from (select 购物日期,折后金额 from "
+                           "产品销售开票 where ") +
+                periodColumn +
+                QStringLiteral(" between :sj1 and :sj2 group by 购物日期,单据编号,折后金额) a group by "
+                               "a.购物日期 order by a.购物日期"));
+}
+
 }  // namespace
 
 Query SalesSummary::items(Database& db, const QDateTime& from, const QDateTime& to) {
@@ -53,19 +65,13 @@ Query SalesSummary::items(Database& db, const QDateTime& from, const QDateTime& 
 }
 
 Query SalesSummary::days(Database& db, const QDate& from, const QDate& to) {
-    Query q(db,
-            QStringLiteral("select 购物日期,sum(折后金额) as 销售金额 from (select 购物日期,折后金额 from "
-                           "产品销售开票 where 购物日期 between :sj1 and :sj2 "
-                           "group by 购物日期,单据编号,折后金额) a group by a.购物日期 order by a.购物日期"));
+    Query q = takingsPerDay(db, QStringLiteral("购物日期"));
     q.bindDate(QStringLiteral("sj1"), from).bindDate(QStringLiteral("sj2"), to);
     return q;
 }
 
 QList<DayTotal> SalesSummary::takingsOfEntries(Database& db, const QDateTime& from, const QDateTime& to) {
-    Query q(db,
-            QStringLiteral("select 购物日期,sum(折后金额) as 销售金额 from (select 购物日期,折后金额 from "
-                           "产品销售开票 where 开单日期时间 between :sj1 and :sj2 "
-                           "group by 购物日期,单据编号,折后金额) a group by a.购物日期 order by a.购物日期"));
+    Query q = takingsPerDay(db, QStringLiteral("开单日期时间"));
     q.bindDateTime(QStringLiteral("sj1"), from).bindDateTime(QStringLiteral("sj2"), to);
     q.exec();
     QList<DayTotal> out;
@@ -120,6 +126,20 @@ QList<DayTotal> SalesSummary::everyDay(const QList<DayTotal>& totals, const QDat
         out.append({d, byDay.value(d)});
     }
     return out;
+}
+
+QList<DayTotal> SalesSummary::takingsLine(const QList<DayTotal>& takings, const QDateTime& from,
+                                          const QDateTime& to) {
+    QDate first = from.date();
+    QDate last = to.time() == QTime(0, 0) && to.date() > from.date() ? to.date().addDays(-1) : to.date();
+    for (const DayTotal& t : takings) {
+        if (!t.day.isValid()) {
+            continue;
+        }
+        first = std::min(first, t.day);
+        last = std::max(last, t.day);
+    }
+    return everyDay(takings, first, last);
 }
 
 QString SalesSummary::periodText(const QDate& from, const QDate& to) {

@@ -21,6 +21,7 @@ class Query;
 struct DayTotal {
     QDate day;
     Money amount;
+    bool operator==(const DayTotal&) const = default;
 };
 
 // 业务汇总查询 and 日销售汇总查询: what sold and what came in over a period, read-only. Every line of
@@ -55,6 +56,12 @@ class SalesSummary {
 
     // Every day of from..to, those without takings at 0: a line over the period has no gaps.
     static QList<DayTotal> everyDay(const QList<DayTotal>& totals, const QDate& from, const QDate& to);
+    // The takings line of a period of entry times, by business day as the orders were booked: from the
+    // earlier of the first day and the first takings (an order entered after midnight inside the
+    // extension hours belongs to the day before) to the later of the period's last day and the last
+    // takings. A period ending at 00:00 ends the day before: that day has no entry time in it.
+    static QList<DayTotal> takingsLine(const QList<DayTotal>& takings, const QDateTime& from,
+                                       const QDateTime& to);
 
     // "从2026-12-01到2026-12-02": the second title line of both prints (dates only).
     static QString periodText(const QDate& from, const QDate& to);

@@ -39,6 +39,10 @@ QString atWorkerRate(const QString& inner) {
 
 }  // namespace
 
+void StaffCommission::zeroEmptyRates(Database& db) {
+    Query::run(db, QStringLiteral("update 员工列表 set 送餐次数提成=0 where 送餐次数提成 is null"));
+}
+
 QString StaffCommission::dayPartText(DayPart part) {
     return part == DayPart::AllDay ? QStringLiteral("全天") : mealPeriodOf(part);
 }
@@ -124,7 +128,7 @@ StaffCommission::Trips StaffCommission::trips(Database& db, const QString& worke
     if (q.first()) {
         t.orders = q.integer(QStringLiteral("总数量"));
     }
-    t.commission = perOrder * double(t.orders);
+    t.commission = Money::fromUnits(perOrder.units() * t.orders);
     return t;
 }
 

@@ -33,6 +33,10 @@ class StaffCommission {
     static inline const QString kWorkerPerOrder = QStringLiteral("送餐员次数");
     static inline const QString kWorkerPerItem = QStringLiteral("送餐员菜品");
 
+    // Every staff query first gives the workers without a rate the rate 0, so the staff list shows what
+    // the commission counted with.
+    static void zeroEmptyRates(Database& db);
+
     // How the detail window's header names the day part: "全天" or the meal period.
     static QString dayPartText(DayPart part);
 

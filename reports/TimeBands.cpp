@@ -12,7 +12,6 @@ QString TimeBands::table(BandKind kind) {
 }
 
 QList<BandCount> TimeBands::count(Database& db, BandKind kind, const BandFilter& filter) {
-    Transaction t(db, Transaction::Lock::Write);
     QList<BandCount> bands;
     {
         Query q(db, QStringLiteral("select 时间段1,时间段2 from ") + table(kind) +
@@ -37,8 +36,6 @@ QList<BandCount> TimeBands::count(Database& db, BandKind kind, const BandFilter&
         sql += QStringLiteral(" and 配送工=:配送工");
     }
     Query counting(db, sql);
-    Query write(db, QStringLiteral("update ") + table(kind) +
-                        QStringLiteral(" set 数量=:数量 where 时间段1=:sj1 and 时间段2=:sj2"));
     for (BandCount& band : bands) {
         counting.bindText(QStringLiteral("sj1"), band.from).bindText(QStringLiteral("sj2"), band.to);
         if (filter.region) {
@@ -54,6 +51,12 @@ QList<BandCount> TimeBands::count(Database& db, BandKind kind, const BandFilter&
         if (counting.first()) {
             band.lines = counting.integer(QStringLiteral("cc"));
         }
+    }
+    // Counting a store's years takes a while; only the writing holds the other stations' saves back.
+    Transaction t(db, Transaction::Lock::Write);
+    Query write(db, QStringLiteral("update ") + table(kind) +
+                        QStringLiteral(" set 数量=:数量 where 时间段1=:sj1 and 时间段2=:sj2"));
+    for (const BandCount& band : bands) {
         write.bindNumber(QStringLiteral("数量"), double(band.lines))
             .bindText(QStringLiteral("sj1"), band.from)
             .bindText(QStringLiteral("sj2"), band.to)

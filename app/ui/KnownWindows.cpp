@@ -301,6 +301,9 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
     windows.add(QStringLiteral("TFrixiaoshou_huizong"),
                 [&db](QWidget* parent) { return new TFrixiaoshou_huizong(db, parent); });
     windows.add(QStringLiteral("Tchaxun"), [&db](QWidget* parent) { return new Tchaxun(db, parent); });
+    // A worker's details are opened from Tchaxun's row with that worker and period, one window each;
+    // there is none to open by name alone.
+    windows.add(QStringLiteral("Tticheng_mingxi"), [](QWidget*) -> QWidget* { return nullptr; });
     windows.add(QStringLiteral("TFdiandan_shijian_tongji"),
                 [&db](QWidget* parent) { return new TFdiandan_shijian_tongji(db, parent); });
     windows.add(QStringLiteral("TFsongcan_shijian_tongji"),

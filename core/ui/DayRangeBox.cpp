@@ -32,6 +32,10 @@ void DayRangeBox::startAtToday() {
     to_->setDate(QDate::currentDate());
 }
 
+void DayRangeBox::setTicked(bool ticked) {
+    ticked_->setChecked(ticked);
+}
+
 std::optional<std::pair<QDate, QDate>> DayRangeBox::days() const {
     if (!ticked_->isChecked()) {
         return std::nullopt;

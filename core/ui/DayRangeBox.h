@@ -19,6 +19,7 @@ class DayRangeBox : public QWidget {
 
     // Both days back to today (a window shown again on a later day, or after the days were changed).
     void startAtToday();
+    void setTicked(bool ticked);
     // The two days, both inclusive, when the condition is ticked.
     std::optional<std::pair<QDate, QDate>> days() const;
 

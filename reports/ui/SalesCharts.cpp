@@ -78,16 +78,4 @@ QImage SalesCharts::picture() const {
     return out;
 }
 
-bool SalesCharts::savePicture(const QString& path) const {
-    return picture().save(path, "PNG");
-}
-
-QString SalesCharts::pictureForPrint() {
-    if (!scratch_.isValid()) {
-        return QString();
-    }
-    const QString path = scratch_.filePath(QStringLiteral("chart.png"));
-    return savePicture(path) ? path : QString();
-}
-
 }  // namespace lanze

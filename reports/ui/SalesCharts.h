@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include "board/TodayStatistics.h"
@@ -28,17 +27,11 @@ class SalesCharts : public QWidget {
 
     // Both charts side by side as one picture.
     QImage picture() const;
-    // Writes the picture as PNG; false when the file could not be written.
-    bool savePicture(const QString& path) const;
-    // The picture in a file of the window's own, for a print to place under its list; empty when it
-    // could not be written.
-    QString pictureForPrint();
 
   private:
     ItemChartPage* bars_;
     QChartView* line_;
     QList<DayTotal> takings_;
-    QTemporaryDir scratch_;
 };
 
 }  // namespace lanze

@@ -1,9 +1,14 @@
 #include "reports/ui/SummaryWindow.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Messages.h"
 #include "core/grid/GridModel.h"
 #include "core/report/ui/ReportPreview.h"
 #include "core/ui/DataGrid.h"
@@ -49,11 +54,66 @@ void SummaryWindow::preview(const ListReportData& data) {
     ReportPreview::show(ListReport::layOut(data), 1, this);
 }
 
-void SummaryWindow::exportSheet(const QString& caption,
-                                const std::function<ExportResult(const QString&)>& write) {
+void SummaryWindow::previewWithPicture(ListReportData data, const QImage& picture) {
+    if (scratch_.isValid()) {
+        const QString path = scratch_.filePath(QStringLiteral("chart.png"));
+        if (picture.save(path, "PNG")) {
+            data.picture = path;
+        }
+    }
+    preview(data);
+}
+
+QString SummaryWindow::freePicturePathBeside(const QString& sheetPath) {
+    const QFileInfo f(sheetPath);
+    const QDir dir = f.dir();
+    QString path = dir.filePath(f.completeBaseName() + QStringLiteral(".png"));
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = dir.filePath(f.completeBaseName() + QStringLiteral(" (%1).png").arg(n));
+    }
+    return path;
+}
+
+bool SummaryWindow::savePicture(const QImage& picture, const QString& path) {
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        Messages::current().warning(kPictureNotWritten + path);
+        return false;
+    }
+    return true;
+}
+
+void SummaryWindow::savePictureAs(const QString& caption, const QImage& picture) {
+    const QString path = choosePicturePath_
+                             ? choosePicturePath_(caption)
+                             : QFileDialog::getSaveFileName(
+                                   this, caption, QDir::home().filePath(caption + QStringLiteral(".png")),
+                                   QStringLiteral("PNG 图片 (*.png)"));
+    if (!path.isEmpty()) {
+        savePicture(picture, path);
+    }
+}
+
+void SummaryWindow::exportSheetWith(const QString& caption,
+                                    const std::function<ExportResult(const QString&)>& write) {
     exportSheetAndOpen(
         [&] { return choosePath_ ? choosePath_(caption) : chooseSheetToSave(this, caption, caption); },
         [](const std::function<void()>& command) { return guarded(command); }, write, openSheet_);
+}
+
+void SummaryWindow::exportSheetWithPicture(const QString& caption,
+                                           const std::function<ExportResult(const QString&)>& write,
+                                           const std::function<QImage()>& picture) {
+    QString written;
+    exportSheetWith(caption, [&](const QString& path) {
+        const ExportResult out = write(path);
+        if (out.ok()) {
+            written = out.path;
+        }
+        return out;
+    });
+    if (!written.isEmpty()) {
+        savePicture(picture(), freePicturePathBeside(written));
+    }
 }
 
 }  // namespace lanze

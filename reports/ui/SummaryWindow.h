@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "core/report/ListReport.h"
 #include "core/sheets/SheetWriter.h"
 
 class QHBoxLayout;
+class QImage;
 class QPushButton;
 class QVBoxLayout;
 
@@ -22,6 +24,9 @@ class DataGrid;
 class SummaryWindow : public QDialog {
     Q_OBJECT
   public:
+    // Before the path of a chart's picture that could not be written.
+    static inline const QString kPictureNotWritten = QStringLiteral("图表无法写入：");
+
     DataGrid* grid() const { return grid_; }
 
     // Where a spreadsheet goes: a file dialog by default; tests answer it themselves (empty: cancelled).
@@ -32,6 +37,14 @@ class SummaryWindow : public QDialog {
     void setSheetOpener(std::function<bool(const QString&)> opener) { openSheet_ = std::move(opener); }
     // Shows a print's preview; tests read the list instead.
     void setPreview(std::function<void(const ListReportData&)> preview) { preview_ = std::move(preview); }
+    // Where a chart's picture goes: a file dialog by default; tests answer it themselves (empty: cancelled).
+    void setPicturePathChooser(std::function<QString(const QString& caption)> chooser) {
+        choosePicturePath_ = std::move(chooser);
+    }
+
+    // The picture file for a spreadsheet: its name ending in .png, or with " (2)", " (3)", ... added
+    // when that file is there already, so no earlier picture is overwritten.
+    static QString freePicturePathBeside(const QString& sheetPath);
 
   protected:
     SummaryWindow(Database& db, const QString& name, const QString& caption, QWidget* parent);
@@ -39,10 +52,21 @@ class SummaryWindow : public QDialog {
     // A button of the command row, named by its caption.
     QPushButton* addButton(const QString& caption);
     void preview(const ListReportData& data);
+    // The print with the chart's picture under its list (without it when the picture cannot be written).
+    void previewWithPicture(ListReportData data, const QImage& picture);
+    // Writes the chart's picture as PNG; a warning names the file when it could not be written.
+    bool savePicture(const QImage& picture, const QString& path);
+    // 保存图表: the file dialog with the caption, then the picture written there.
+    void savePictureAs(const QString& caption, const QImage& picture);
     // A grid beside a chart keeps the width of its columns: the chart takes what is left.
     void fitGridWidth();
     // 导出到EXCEL: the file dialog with the caption, then write(path) under the window's guard.
-    void exportSheet(const QString& caption, const std::function<ExportResult(const QString&)>& write);
+    void exportSheetWith(const QString& caption, const std::function<ExportResult(const QString&)>& write);
+    // 导出到EXCEL with the chart: the workbook as exportSheetWith does, then the picture beside it. A
+    // picture that cannot be written is warned of on its own and does not undo the good workbook.
+    void exportSheetWithPicture(const QString& caption,
+                                const std::function<ExportResult(const QString&)>& write,
+                                const std::function<QImage()>& picture);
 
     Database& db_;
     QHBoxLayout* filters_;
@@ -54,6 +78,8 @@ class SummaryWindow : public QDialog {
     std::function<QString(const QString&)> choosePath_;
     std::function<bool(const QString&)> openSheet_;
     std::function<void(const ListReportData&)> preview_;
+    std::function<QString(const QString&)> choosePicturePath_;
+    QTemporaryDir scratch_;
 };
 
 }  // namespace lanze

@@ -61,8 +61,11 @@ TFkehu_xiaofei_chaxun::TFkehu_xiaofei_chaxun(Database& db, QWidget* parent)
 
     connect(query, &QPushButton::clicked, this, [this] { search(); });
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
-    connect(pick, &QPushButton::clicked, this,
-            [this] { Tkehu_list::showToPick(CustomerConsumption::kPickMode, this, this, Qt::NonModal); });
+    // The list is shown, not run: the operator goes on here. Over a window shown modally it must be
+    // modal too, or it could not be used.
+    connect(pick, &QPushButton::clicked, this, [this] {
+        Tkehu_list::showToPick(CustomerPick::kConsumptionQuery, this, this, windowModality());
+    });
 }
 
 void TFkehu_xiaofei_chaxun::showEvent(QShowEvent* e) {
@@ -100,12 +103,12 @@ void TFkehu_xiaofei_chaxun::search() {
 
 void TFkehu_xiaofei_chaxun::print() {
     if (queried_) {
-        preview(CustomerConsumption::orderPrint(db_, *queried_));
+        preview(CustomerConsumption::orderPrint(*grid_->model()));
     }
 }
 
 void TFkehu_xiaofei_chaxun::takeCustomer(const QString& mode, const PickedCustomer& customer) {
-    if (mode != CustomerConsumption::kPickMode) {
+    if (mode != CustomerPick::kConsumptionQuery) {
         return;
     }
     name_->setText(customer.name);

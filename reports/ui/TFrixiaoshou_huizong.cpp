@@ -95,21 +95,17 @@ void TFrixiaoshou_huizong::print() {
         return;
     }
     ListReportData data = SalesSummary::dayPrint(rows_, queried_->first, queried_->second);
-    data.picture = charts_->pictureForPrint();
-    preview(data);
+    previewWithPicture(data, charts_->picture());
 }
 
 void TFrixiaoshou_huizong::exportSheet() {
     if (!queried_) {
         return;
     }
-    SummaryWindow::exportSheet(SalesSummary::kDaySheet, [this](const QString& path) {
-        ExportResult out = SalesSummary::exportDays(rows_, path);
-        if (out.ok() && !charts_->savePicture(chartPathBeside(out.path))) {
-            out.error = QStringLiteral("图表无法写入：") + chartPathBeside(out.path);
-        }
-        return out;
-    });
+    exportSheetWithPicture(
+        SalesSummary::kDaySheet,
+        [this](const QString& path) { return SalesSummary::exportDays(rows_, path); },
+        [this] { return charts_->picture(); });
 }
 
 }  // namespace lanze

@@ -17,11 +17,6 @@
 
 namespace lanze {
 
-QString chartPathBeside(const QString& sheetPath) {
-    const QFileInfo f(sheetPath);
-    return f.dir().filePath(f.completeBaseName() + QStringLiteral(".png"));
-}
-
 TFxiaoshou_huizong::TFxiaoshou_huizong(Database& db, QWidget* parent)
     : SummaryWindow(db, QStringLiteral("TFxiaoshou_huizong"), SalesSummary::kItemCaption, parent) {
     fromDate_ = new QDateEdit(this);
@@ -94,8 +89,8 @@ void TFxiaoshou_huizong::search() {
     rows_.clear();
     const bool done = guarded([&] {
         rows_ = SalesSummary::showItems(db_, p.first, p.second, *grid_->model());
-        charts_->show(rows_, SalesSummary::everyDay(SalesSummary::takingsOfEntries(db_, p.first, p.second),
-                                                    p.first.date(), p.second.date()));
+        charts_->show(rows_, SalesSummary::takingsLine(SalesSummary::takingsOfEntries(db_, p.first, p.second),
+                                                       p.first, p.second));
     });
     if (done) {
         queried_ = p;
@@ -111,21 +106,17 @@ void TFxiaoshou_huizong::print() {
         return;
     }
     ListReportData data = SalesSummary::itemPrint(rows_, queried_->first.date(), queried_->second.date());
-    data.picture = charts_->pictureForPrint();
-    preview(data);
+    previewWithPicture(data, charts_->picture());
 }
 
 void TFxiaoshou_huizong::exportSheet() {
     if (!queried_) {
         return;
     }
-    SummaryWindow::exportSheet(SalesSummary::kItemSheet, [this](const QString& path) {
-        ExportResult out = SalesSummary::exportItems(rows_, path);
-        if (out.ok() && !charts_->savePicture(chartPathBeside(out.path))) {
-            out.error = QStringLiteral("图表无法写入：") + chartPathBeside(out.path);
-        }
-        return out;
-    });
+    exportSheetWithPicture(
+        SalesSummary::kItemSheet,
+        [this](const QString& path) { return SalesSummary::exportItems(rows_, path); },
+        [this] { return charts_->picture(); });
 }
 
 }  // namespace lanze

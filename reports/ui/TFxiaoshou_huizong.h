@@ -15,9 +15,6 @@ namespace lanze {
 
 class SalesCharts;
 
-// The picture file written beside a spreadsheet: the same name ending in .png.
-QString chartPathBeside(const QString& sheetPath);
-
 // 业务汇总查询: the quantity sold per item over a period of entry times, its bars and the takings per
 // day of those orders beside them, the print (with the charts) and the spreadsheet (with the charts'
 // picture beside it).

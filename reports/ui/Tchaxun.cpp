@@ -83,6 +83,7 @@ void Tchaxun::search() {
     queried_.reset();
     grid_->model()->clear();
     const bool done = guarded([&] {
+        StaffCommission::zeroEmptyRates(db_);
         // The mode as the store's settings stand now: another station may have changed it.
         const StoreRow store = StoreSettings::read(db_);
         std::optional<Query> q =

@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -14,6 +12,7 @@
 #include "board/ui/ItemChartPage.h"
 #include "core/grid/GridModel.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/DayRangeBox.h"
 #include "core/ui/Guarded.h"
 #include "customers/Regions.h"
 #include "customers/Workers.h"
@@ -39,23 +38,12 @@ TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name,
     region_ = new QComboBox(this);
     region_->setObjectName(QStringLiteral("区域框"));
     region_->setMinimumWidth(100);
-    byDays_ = tickBox(QStringLiteral("日期从"), this);
-    byDays_->setChecked(true);  // a count over every year of a store is rarely meant
-    fromDate_ = new QDateEdit(this);
-    fromDate_->setObjectName(QStringLiteral("开始日期"));
-    toDate_ = new QDateEdit(this);
-    toDate_->setObjectName(QStringLiteral("结束日期"));
-    for (QDateEdit* d : {fromDate_, toDate_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    days_ = new DayRangeBox(QStringLiteral("日期从"), this);
+    days_->setTicked(true);  // a count over every year of a store is rarely meant
     filters_->addWidget(byRegion_);
     filters_->addWidget(region_);
     filters_->addSpacing(12);
-    filters_->addWidget(byDays_);
-    filters_->addWidget(fromDate_);
-    filters_->addWidget(new QLabel(QStringLiteral("到"), this));
-    filters_->addWidget(toDate_);
+    filters_->addWidget(days_);
     if (kind == BandKind::DeliveryTime) {
         byWorker_ = tickBox(QStringLiteral("工作人员"), this);
         worker_ = new QComboBox(this);
@@ -68,6 +56,7 @@ TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name,
     filters_->addStretch();
     auto* query = addButton(QStringLiteral("查询"));
     auto* printButton = addButton(QStringLiteral("打印"));
+    auto* pictureButton = addButton(QStringLiteral("保存图表"));
     commands_->addStretch();
 
     grid_->setColumns(TimeBands::columns(kind));
@@ -83,6 +72,7 @@ TimeBandWindow::TimeBandWindow(Database& db, BandKind kind, const QString& name,
 
     connect(query, &QPushButton::clicked, this, [this] { search(); });
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(pictureButton, &QPushButton::clicked, this, [this] { saveChart(); });
 }
 
 void TimeBandWindow::showEvent(QShowEvent* e) {
@@ -90,8 +80,7 @@ void TimeBandWindow::showEvent(QShowEvent* e) {
     if (e->spontaneous()) {
         return;
     }
-    fromDate_->setDate(QDate::currentDate());
-    toDate_->setDate(QDate::currentDate());
+    days_->startAtToday();
     queried_.reset();
     bands_.clear();
     grid_->model()->clear();
@@ -113,9 +102,7 @@ BandFilter TimeBandWindow::filter() const {
     if (byRegion_->isChecked()) {
         f.region = region_->currentText();
     }
-    if (byDays_->isChecked()) {
-        f.days = std::pair(fromDate_->date(), toDate_->date());
-    }
+    f.days = days_->days();
     if (byWorker_ && byWorker_->isChecked()) {
         f.worker = worker_->currentText();
     }
@@ -149,14 +136,13 @@ void TimeBandWindow::print() {
     if (!queried_) {
         return;
     }
-    ListReportData data = TimeBands::print(bands_, kind_, *queried_);
-    if (scratch_.isValid()) {
-        const QString path = scratch_.filePath(QStringLiteral("bands.png"));
-        if (chart_->picture().save(path, "PNG")) {
-            data.picture = path;
-        }
+    previewWithPicture(TimeBands::print(bands_, kind_, *queried_), chart_->picture().toImage());
+}
+
+void TimeBandWindow::saveChart() {
+    if (queried_) {
+        savePictureAs(windowTitle(), chart_->picture().toImage());
     }
-    preview(data);
 }
 
 }  // namespace lanze

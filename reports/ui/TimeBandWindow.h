@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QTemporaryDir>
 #include <optional>
 
 #include "reports/TimeBands.h"
@@ -9,10 +8,10 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 namespace lanze {
 
+class DayRangeBox;
 class ItemChartPage;
 
 // 订单时间统计 and 送餐效率统计: the order lines per band of the day by the ticked filters, a bar per
@@ -24,6 +23,8 @@ class TimeBandWindow : public SummaryWindow {
     BandFilter filter() const;
     void search();
     void print();
+    // 保存图表: the bars as a PNG picture where the operator chooses.
+    void saveChart();
     ItemChartPage* chart() const { return chart_; }
     BandKind kind() const { return kind_; }
 
@@ -35,15 +36,12 @@ class TimeBandWindow : public SummaryWindow {
     BandKind kind_;
     QCheckBox* byRegion_;
     QComboBox* region_;
-    QCheckBox* byDays_;
-    QDateEdit* fromDate_;
-    QDateEdit* toDate_;
+    DayRangeBox* days_;
     QCheckBox* byWorker_ = nullptr;
     QComboBox* worker_ = nullptr;
     ItemChartPage* chart_;
     std::optional<BandFilter> queried_;
     QList<BandCount> bands_;
-    QTemporaryDir scratch_;
 };
 
 class TFdiandan_shijian_tongji : public TimeBandWindow {

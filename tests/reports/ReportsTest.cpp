@@ -5,18 +5,23 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
+#include "app/ui/KnownWindows.h"
+#include "app/ui/WindowRegistry.h"
 #include "board/ui/ItemChartPage.h"
 #include "core/Messages.h"
 #include "core/db/Query.h"
 #include "core/grid/GridModel.h"
 #include "core/sheets/SheetReader.h"
 #include "core/ui/DataGrid.h"
+#include "customers/CustomerPick.h"
+#include "customers/ui/Tkehu_list.h"
 #include "reports/CustomerConsumption.h"
 #include "reports/SalesSummary.h"
 #include "reports/StaffCommission.h"
@@ -148,23 +153,36 @@ void addSalesOrders(Database& db) {
 
 TEST_P(ReportsTest, ItemTotalsCoverTodayToTomorrowMidnightByEntryTimeLargestFirst) {
     addSalesOrders(db());
+    // Order E: entered at 01:00 today, inside the extension hours, so booked on yesterday's business day.
+    addLine(db(), {.number = QStringLiteral("E"),
+                   .day = kDay.addDays(-1),
+                   .entered = QDateTime(kDay, QTime(1, 0)),
+                   .item = QStringLiteral("米饭"),
+                   .due = Money::fromYuan(15)});
     const QDateTime from(kDay, QTime(0, 0));
     const QDateTime to(kDay.addDays(1), QTime(0, 0));
     GridModel grid;
     grid.setColumns(SalesSummary::itemColumns());
     const QList<ItemQuantity> items = SalesSummary::showItems(db(), from, to, grid);
-    // 宫保鸡丁 1+2+1.5 (B entered yesterday), 米饭 2 (A) + 1 (C at midnight), 可乐 1 (D).
+    // 宫保鸡丁 1+2+1.5 (B entered yesterday), 米饭 2 (A) + 1 (E at 01:00) + 1 (C at midnight), 可乐 1 (D).
     const QList<ItemQuantity> expected = {
-        {QStringLiteral("宫保鸡丁"), 4.5}, {QStringLiteral("米饭"), 3}, {QStringLiteral("可乐"), 1}};
+        {QStringLiteral("宫保鸡丁"), 4.5}, {QStringLiteral("米饭"), 4}, {QStringLiteral("可乐"), 1}};
     EXPECT_EQ(items, expected);
-    EXPECT_EQ(grid.footerText(1), QStringLiteral("8.5"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("9.5"));
 
-    // The takings line over the same entries: A + D today, C tomorrow; B was entered before.
+    // The takings line over the same entries, by the days they were booked on: E 15 yesterday, A + D
+    // today, C tomorrow; B was entered before the period.
     const QList<DayTotal> takings =
-        SalesSummary::everyDay(SalesSummary::takingsOfEntries(db(), from, to), from.date(), to.date());
-    ASSERT_EQ(takings.size(), 2);
-    EXPECT_EQ(takings[0].amount, yuan("98.50"));
-    EXPECT_EQ(takings[1].amount, Money::fromYuan(12));
+        SalesSummary::takingsLine(SalesSummary::takingsOfEntries(db(), from, to), from, to);
+    const QList<DayTotal> line = {{kDay.addDays(-1), Money::fromYuan(15)},
+                                  {kDay, yuan("98.50")},
+                                  {kDay.addDays(1), Money::fromYuan(12)}};
+    EXPECT_EQ(takings, line);
+    // Without an order at midnight the default period is today alone: no day at 0 after it.
+    EXPECT_EQ(SalesSummary::takingsLine({{kDay, Money::fromYuan(5)}}, from, to),
+              (QList<DayTotal>{{kDay, Money::fromYuan(5)}}));
+    // A period ending inside a day keeps that day, with or without takings.
+    EXPECT_EQ(SalesSummary::takingsLine({}, from, QDateTime(kDay.addDays(1), QTime(2, 0))).size(), 2);
 }
 
 TEST_P(ReportsTest, DailyTotalsTakeEachOrderOnceAndFillNoGapsInTheGridButInTheLine) {
@@ -293,12 +311,15 @@ TEST_P(ReportsTest, DetailsListTheWorkersLinesAndCountTrips) {
 // ---- Time bands ---------------------------------------------------------------------------------
 
 TEST_P(ReportsTest, BandsCountLinesWithBothBoundsIncludedByTheTickedFilters) {
+    // Each line delivered an hour after it was taken: the delivery counts sit a band later than the
+    // order-time counts, so a count by the wrong column shows.
     auto line = [this](const QString& time, const QString& region, const QString& worker, const QDate& day) {
         addLine(db(), {.number = time + region,
                        .day = day,
                        .time = time,
                        .worker = worker,
-                       .delivered = QDateTime(day, QTime::fromString(time, QStringLiteral("HH:mm:ss"))),
+                       .delivered =
+                           QDateTime(day, QTime::fromString(time, QStringLiteral("HH:mm:ss")).addSecs(3600)),
                        .region = region});
     };
     const QString east = QStringLiteral("东区"), west = QStringLiteral("西区");
@@ -319,9 +340,10 @@ TEST_P(ReportsTest, BandsCountLinesWithBothBoundsIncludedByTheTickedFilters) {
         {BandKind::OrderTime, {}, 1, 3, 1},
         {BandKind::OrderTime, {.days = today}, 1, 2, 1},
         {BandKind::OrderTime, {.region = east, .days = today}, 1, 1, 1},
-        {BandKind::DeliveryTime, {}, 1, 3, 1},
-        {BandKind::DeliveryTime, {.days = today, .worker = z}, 0, 1, 1},
-        {BandKind::DeliveryTime, {.region = west}, 0, 1, 0},
+        // Delivered 11:59:59, 12:00:00, 12:59:59, 13:00:00 and (three days before) 12:30:00.
+        {BandKind::DeliveryTime, {}, 0, 1, 3},
+        {BandKind::DeliveryTime, {.days = today, .worker = z}, 0, 0, 1},
+        {BandKind::DeliveryTime, {.region = west}, 0, 0, 1},
         // The order-time window has no worker box: a worker given is not a filter there.
         {BandKind::OrderTime, {.worker = z}, 1, 3, 1},
     };
@@ -401,11 +423,21 @@ TEST_P(ReportsTest, OrderListOneRowPerOrderWithTotalAndAverage) {
         EXPECT_EQ(orders, c.orders);
         EXPECT_EQ(grid.footerText(grid.columnOf(QStringLiteral("电话"))), c.average);
     }
-    const ListReportData print = CustomerConsumption::orderPrint(db(), {.name = QStringLiteral("三丰")});
+    // The print is the grid as shown: an order saved after 查询 stays out until the grid reads again.
+    CustomerConsumption::showOrders(db(), {.name = QStringLiteral("张三")}, grid);
+    addLine(db(), {.number = QStringLiteral("K5"), .due = Money::fromYuan(5)});
+    const ListReportData print = CustomerConsumption::orderPrint(grid);
     EXPECT_EQ(print.title, QStringLiteral("客户日消费详细记录"));
-    ASSERT_EQ(print.rows.size(), 1);
-    EXPECT_EQ(print.rows[0],
+    ASSERT_EQ(print.rows.size(), 3);
+    EXPECT_EQ(print.rows[2],
               (QStringList{"2026-12-01", "K3", "1", "10.00", "13800000001", "张三丰", "人民路1号"}));
+    // A title sort reads again, in its order: so does the print.
+    ASSERT_TRUE(grid.clickTitle(grid.columnOf(QStringLiteral("应付货款"))));
+    QStringList sorted;
+    for (const QStringList& row : CustomerConsumption::orderPrint(grid).rows) {
+        sorted << row[1];
+    }
+    EXPECT_EQ(sorted, (QStringList{"K5", "K3", "K2", "K1"}));
 }
 
 TEST_P(ReportsTest, TotalsPerNameAndIdWithTheAmountIncludedAsLowerBound) {
@@ -436,6 +468,9 @@ TEST_P(ReportWindowsTest, SalesSummaryShowsBarsPrintsWithTheChartAndExportsSheet
     addSalesOrders(db());
     TFxiaoshou_huizong w(db());
     w.show();
+    // Every opening starts at today 00:00 up to tomorrow 00:00.
+    EXPECT_EQ(w.period(), std::pair(QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                    QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
     // Before 查询 there is nothing to print.
     int previews = 0;
     ListReportData printed;
@@ -463,6 +498,11 @@ TEST_P(ReportWindowsTest, SalesSummaryShowsBarsPrintsWithTheChartAndExportsSheet
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("项目销售汇总.xlsx"));
+    // A picture of that name from an earlier export stays as it was; the new one takes a free name.
+    QFile earlier(dir.filePath(QStringLiteral("项目销售汇总.png")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
     QString opened;
     w.setSheetPathChooser([&](const QString&) { return path; });
     w.setSheetOpener([&](const QString& p) {
@@ -472,7 +512,8 @@ TEST_P(ReportWindowsTest, SalesSummaryShowsBarsPrintsWithTheChartAndExportsSheet
     click(&w, QStringLiteral("导出到EXCEL"));
     EXPECT_EQ(opened, path);
     EXPECT_EQ(SheetReader::readXlsx(path).rows.size(), 4);
-    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("项目销售汇总.png"))).isNull());
+    EXPECT_EQ(earlier.size(), 7);
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("项目销售汇总 (2).png"))).isNull());
 }
 
 TEST_P(ReportWindowsTest, StaffWindowUsesTheStoreModeAndOpensTheWorkersDetails) {
@@ -480,10 +521,22 @@ TEST_P(ReportWindowsTest, StaffWindowUsesTheStoreModeAndOpensTheWorkersDetails) 
     Query::run(db(), QStringLiteral("update 店名 set 提成设置='次数',次提成金额=20000"));
     Tchaxun w(db());
     w.show();
+    // 孙七's rate as stored: "empty" or the amount.
+    auto rateOf孙七 = [this] {
+        Query q(db(), QStringLiteral("select 送餐次数提成 from 员工列表 where 姓名='孙七'"));
+        if (!q.first()) {
+            return QStringLiteral("no row");
+        }
+        const QString rate = QStringLiteral("送餐次数提成");
+        return q.isNull(rate) ? QStringLiteral("empty") : q.money(rate).toString(2);
+    };
+    ASSERT_EQ(rateOf孙七(), QStringLiteral("empty"));
     w.findChild<QDateEdit*>(QStringLiteral("开始日期"))->setDate(kDay);
     w.findChild<QDateEdit*>(QStringLiteral("结束日期"))->setDate(kDay);
     w.findChild<QRadioButton*>(QStringLiteral("全天"))->setChecked(true);
     click(&w, QStringLiteral("查询"));
+    // The staff query gives the workers without a rate the rate 0.
+    EXPECT_EQ(rateOf孙七(), QStringLiteral("0.00"));
     GridModel& m = *w.grid()->model();
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.footerText(m.columnOf(QStringLiteral("总提成"))), QStringLiteral("14.00"));
@@ -508,6 +561,11 @@ TEST_P(ReportWindowsTest, TimeBandWindowBarsPerBandAndCustomerTotalsRefuseAnAmou
     EXPECT_EQ(bands.chart()->bars()[11].item, QStringLiteral("11:00"));
     EXPECT_EQ(bands.chart()->bars()[11].quantity, 1);
     EXPECT_EQ(bands.grid()->model()->footerText(1), QStringLiteral("1"));
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("bands.png"));
+    bands.setPicturePathChooser([&](const QString&) { return picture; });
+    click(&bands, QStringLiteral("保存图表"));
+    EXPECT_FALSE(QImage(picture).isNull());
 
     MessageRecorder messages;
     TFkehu_xiaofei_huizong totals(db());
@@ -520,6 +578,32 @@ TEST_P(ReportWindowsTest, TimeBandWindowBarsPerBandAndCustomerTotalsRefuseAnAmou
     type(&totals, QStringLiteral("消费金额框"), QStringLiteral("20"));
     click(&totals, QStringLiteral("查询"));
     EXPECT_EQ(totals.grid()->model()->rowCount(), 1);  // 张三 20, the amount itself kept
+}
+
+TEST_P(ReportWindowsTest, CustomerPickOpensTheListUsableOverTheModalWindowAndFillsTheBoxes) {
+    WindowRegistry windows;
+    registerKnownWindows(windows, db());
+    WindowRegistry::install(&windows);
+    auto* w = windows.window<TFkehu_xiaofei_chaxun>(QStringLiteral("TFkehu_xiaofei_chaxun"));
+    ASSERT_NE(w, nullptr);
+    // The main window runs its dialogs application-modal.
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    click(w, QStringLiteral("选择客户"));
+    auto* list = windows.window<Tkehu_list>(QStringLiteral("Tkehu_list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(list->pickMode(), CustomerPick::kConsumptionQuery);
+    w->takeCustomer(CustomerPick::kConsumptionQuery,
+                    PickedCustomer{.name = QStringLiteral("张三"), .phone = QStringLiteral("13800000001")});
+    EXPECT_EQ(boxText(w, QStringLiteral("客户姓名框")), QStringLiteral("张三"));
+    EXPECT_EQ(boxText(w, QStringLiteral("联系电话框")), QStringLiteral("13800000001"));
+    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("客户姓名"))->isChecked());
+    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("联系电话"))->isChecked());
+    list->close();
+    w->close();
+    WindowRegistry::install(nullptr);
 }
 
 INSTANTIATE_ENGINES(ReportWindowsTest);

@@ -599,6 +599,12 @@ void reportReports(QTextStream& out, Database& db, const QDate& day, int runs) {
                         grid.setQuery(CustomerConsumption::totals(db, {}, std::nullopt));
                         return qint64(grid.totals().rowCount());
                     }});
+    list.push_back({QStringLiteral("客户日消费详细查询 全部时间"), [&db] {
+                        GridModel grid;
+                        grid.setColumns(CustomerConsumption::orderColumns());
+                        CustomerConsumption::showOrders(db, {}, grid);
+                        return qint64(grid.rowCount());
+                    }});
     list.push_back({QStringLiteral("客户消费汇总 全部时间（≥1000元）"), [&db] {
                         GridModel grid;
                         grid.setColumns(CustomerConsumption::totalsColumns());
