@@ -104,7 +104,7 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                          [main, opener] { opener->offerLeftovers(main); });
         // 数据库压缩修复工具: the store in use, then the board read again as 查询 reads it.
         main->setHandler(MainAction::Compact, [main, &db](const CommandOrders&) {
-            if (!maintenanceAllowed(db, main->storeDir())) {
+            if (!maintenanceAllowed()) {
                 return;
             }
             try {

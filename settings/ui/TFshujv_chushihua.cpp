@@ -78,7 +78,7 @@ void TFshujv_chushihua::initialise() {
         Messages::current().warning(StoreInitialisation::kWrongPassword);
         return;
     }
-    if (!maintenanceAllowed(db_, storeDir_)) {
+    if (!maintenanceAllowed()) {
         return;
     }
     QStringList chosen;

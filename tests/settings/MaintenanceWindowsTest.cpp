@@ -102,15 +102,14 @@ TEST_P(MaintenanceWindowTest, BackupAndRestoreThroughTheDialogLogTheirEntries) {
     EXPECT_EQ(count(db(), QStringLiteral("区域")), 0);
 
     answer = written;
-    // On a store other stations share (the server's), only an administrator restores.
+    // Only an administrator restores, on the server's store as on one station's folder (which
+    // workstations may share without this station knowing).
     grantAll(false);
     click(&w, QStringLiteral("恢复"));
-    EXPECT_EQ(count(db(), QStringLiteral("区域")), GetParam() == Engine::SQLite ? 1 : 0);
-    if (GetParam() != Engine::SQLite) {
-        EXPECT_TRUE(messages.last().contains(QStringLiteral("只有管理员"))) << messages.last().toStdString();
-        grantAll(true);
-        click(&w, QStringLiteral("恢复"));
-    }
+    EXPECT_EQ(count(db(), QStringLiteral("区域")), 0);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("只有管理员"))) << messages.last().toStdString();
+    grantAll(true);
+    click(&w, QStringLiteral("恢复"));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("数据文件恢复成功，退出系统后重新进入后方可生效")))
         << messages.last().toStdString();
     EXPECT_EQ(count(db(), QStringLiteral("区域")), 1);
