@@ -193,10 +193,19 @@ TEST(WorkModeDialogTest, SavesTheModeAndKeepsTheFolderWhenSwitchingBack) {
     EXPECT_EQ(moshi(dir.path()).value(QStringLiteral("目录"), QStringLiteral("值")),
               QStringLiteral("\\\\店里\\共享$"));
 
-    // Shown again: the stored mode and folder.
+    // Changes left unsaved are gone when it is shown again: the stored mode and folder.
+    workstation->setChecked(true);
+    box->setText(QStringLiteral("\\\\别处\\未保存"));
     w.hide();
     w.show();
     EXPECT_TRUE(server->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(box->text(), TFgongzuo_moshi::kExample);
+    // A new dialog reads the same.
+    TFgongzuo_moshi again(dir.path());
+    again.show();
+    EXPECT_TRUE(again.findChild<QRadioButton*>(QStringLiteral("单机或服务器"))->isChecked());
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("目录"))->text(), TFgongzuo_moshi::kExample);
 }
 
 TEST(WorkModeDialogTest, AServerAddressIsSavedOnlyWhenTheStoreAnswersThere) {
