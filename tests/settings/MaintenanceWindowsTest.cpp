@@ -127,7 +127,8 @@ TEST_P(MaintenanceWindowTest, InitialisationNeedsThePasswordAndEmptiesOnlyTheTic
     db().execute(QStringLiteral("delete from 初始化密码"));
     db().execute(QStringLiteral("insert into 员工列表 (姓名) values ('小李')"));
     db().execute(QStringLiteral("insert into 区域 (区域) values ('东区')"));
-    TFshujv_chushihua w(db(), store->folder());
+    QStringList logged;
+    TFshujv_chushihua w(db(), store->folder(), [&logged](const QString& entry) { logged << entry; });
     w.show();
     // The empty table got the default password when the dialog opened.
     EXPECT_EQ(count(db(), QStringLiteral("初始化密码")), 1);
@@ -157,6 +158,9 @@ TEST_P(MaintenanceWindowTest, InitialisationNeedsThePasswordAndEmptiesOnlyTheTic
     const QStringList backups = StoreBackup::backupsIn(store->folder());
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(QFileInfo(backups.first()).fileName().startsWith(QStringLiteral("初始化前-")));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("数据备份到文件：") + backups.first()))
+        << logged.first().toStdString();
     EXPECT_EQ(messages.texts().last(), StoreInitialisation::kDone);
 }
 
