@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/prctl.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -54,6 +56,18 @@ void copyPages(Database& source, Database& dest) {
     }
     if (finished != SQLITE_OK) {
         throw DbError(QStringLiteral("无法替换数据库：%1").arg(QString::fromUtf8(sqlite3_errmsg(to))));
+    }
+}
+
+void removeStaleScratch(const QString& dir) {
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& f :
+         QDir(dir).entryInfoList({QStringLiteral(".lanze-restore-*"), QStringLiteral(".lanze-safety-*"),
+                                  QStringLiteral(".lanze-compact-*")},
+                                 QDir::Files | QDir::Hidden)) {
+        if (f.lastModified() < dayAgo) {
+            QFile::remove(f.absoluteFilePath());
+        }
     }
 }
 

@@ -19,6 +19,11 @@ namespace maintenance {
 // and a process killed half-way leaves the old one, whole. Throws DbError.
 void copyPages(Database& source, Database& dest);
 
+// Removes what restores and compactions cut short (killed, the power gone) left in dir: their hidden
+// scratch files (".lanze-restore-*", ".lanze-safety-*", ".lanze-compact-*") older than a day, so that a
+// run still going on another station keeps its own.
+void removeStaleScratch(const QString& dir);
+
 // Runs `VACUUM INTO` from db into file (which must not exist). Throws DbError.
 void vacuumInto(Database& db, const QString& file);
 

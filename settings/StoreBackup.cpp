@@ -9,12 +9,15 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
+#include <algorithm>
 #include <set>
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
+#include "core/store/StoreFiles.h"
+#include "settings/AutoBackup.h"
 #include "settings/MaintenanceTools.h"
 
 namespace lanze {
@@ -26,7 +29,10 @@ QStringList embeddedFaults(const QString& file) {
     // copy, so that checking never changes the file checked.
     QTemporaryDir scratch;
     const QString copy = scratch.filePath(QStringLiteral("check.db"));
-    if (!QFile::copy(file, copy)) {
+    // The log beside a copied store holds its latest commits: it is read with the file.
+    if (!QFile::copy(file, copy) ||
+        (QFileInfo::exists(file + QStringLiteral("-wal")) &&
+         !QFile::copy(file + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))) {
         return {QStringLiteral("无法读取文件 %1").arg(file)};
     }
     QStringList faults;
@@ -126,8 +132,16 @@ QString StoreBackup::write(Database& db, const QString& chosen) {
             maintenance::runClient(QStringLiteral("pg_dump"),
                                    maintenance::serverArgs(t)
                                        << QStringLiteral("-Fc") << QStringLiteral("--no-owner")
-                                       << QStringLiteral("--no-privileges") << QStringLiteral("-n")
-                                       << maintenance::serverSchema(t) << QStringLiteral("-f") << partial,
+                                       << QStringLiteral("--no-privileges")
+                                       << QStringLiteral("--strict-names")
+                                       // Quoted: the schema's exact name, not a pattern (capitals, ".",
+                                       // "*" would name another schema or none).
+                                       << QStringLiteral("-n")
+                                       << QLatin1Char('"') +
+                                              QString(maintenance::serverSchema(t))
+                                                  .replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                              QLatin1Char('"')
+                                       << QStringLiteral("-f") << partial,
                                    t);
         }
         const QStringList faults = StoreBackup::faults(partial, engine);
@@ -162,12 +176,21 @@ qint64 StoreBackup::orderLines(Database& db) {
 }
 
 QStringList StoreBackup::backupsIn(const QString& folder) {
+    // A store folder holds the store's own databases beside the operator's backups, and the daily
+    // backups in a folder of their own.
+    QFileInfoList found;
+    const QStringList patterns{QStringLiteral("*") + kEmbeddedSuffix, QStringLiteral("*") + kServerSuffix};
+    found += QDir(folder).entryInfoList(patterns, QDir::Files);
+    found += QDir(QDir(folder).filePath(AutoBackup::kFolder)).entryInfoList(patterns, QDir::Files);
+    std::stable_sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() > b.lastModified();
+    });
     QStringList files;
-    const QDir dir(folder);
-    for (const QFileInfo& f :
-         dir.entryInfoList({QStringLiteral("*") + kEmbeddedSuffix, QStringLiteral("*") + kServerSuffix},
-                           QDir::Files, QDir::Time)) {
-        if (f.fileName() != QLatin1String("db1.db")) {
+    for (const QFileInfo& f : found) {
+        const bool storeOwn =
+            f.absolutePath() == QDir(folder).absolutePath() &&
+            (f.fileName() == StoreFiles::kDatabase || f.fileName() == StoreFiles::kPatchDatabase);
+        if (!storeOwn) {
             files << f.absoluteFilePath();
         }
     }

@@ -38,7 +38,8 @@ class StoreBackup {
     // The order lines a store holds, as the operation log's entries count them.
     static qint64 orderLines(Database& db);
 
-    // The newest backups in folder first ("*.db" and "*.dump").
+    // The newest backups in folder and its 自动备份 folder first ("*.db" and "*.dump"; the store's own
+    // databases are none).
     static QStringList backupsIn(const QString& folder);
 };
 

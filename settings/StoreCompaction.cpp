@@ -1,9 +1,6 @@
 #include "settings/StoreCompaction.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include "board/StoreChangeWatcher.h"
 #include "core/db/Database.h"
@@ -12,7 +9,6 @@
 #include "core/db/Transaction.h"
 #include "core/store/StoreGeneration.h"
 #include "settings/MaintenanceTools.h"
-#include "settings/StoreBackup.h"
 
 namespace lanze {
 
@@ -33,41 +29,29 @@ void StoreCompaction::run(Database& live, const std::function<void()>& beforeRep
         t.commit();
         return;
     }
-    // A name of its own for each run: two stations compacting at once, or a run cut short earlier,
-    // never meet on one file.
-    const QString dir = QFileInfo(live.target().sqliteFile).absolutePath();
-    const QString compacted = QDir(dir).filePath(
-        QStringLiteral(".lanze-compact-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
-    const auto removeCompacted = [&compacted] {
-        for (const char* side : {"", "-wal", "-shm", "-journal"}) {
-            QFile::remove(compacted + QLatin1String(side));
+    // The store is rewritten where it lies, in one write transaction that other stations wait behind:
+    // an order another station saves meanwhile lands before or after it, never in a gap that a copy
+    // taken first and put back later would overwrite. A process killed half-way leaves the store as it
+    // was. The work goes through a connection of its own, so that statements still open on the
+    // station's shared connection (a window's list, the change watcher) cannot make it fail.
+    maintenance::removeStaleScratch(QFileInfo(live.target().sqliteFile).absolutePath());
+    {
+        auto own = Database::open(live.target());
+        if (beforeReplacing) {
+            beforeReplacing();
         }
-    };
-    try {
-        maintenance::vacuumInto(live, compacted);
-        const QStringList faults = StoreBackup::faults(compacted, Engine::SQLite);
-        if (!faults.isEmpty()) {
-            throw DbError(faults.join(QLatin1Char('\n')));
-        }
-        {
-            auto source = Database::open(ConnectionTarget::fromSqliteFile(compacted));
-            Transaction t(*source, Transaction::Lock::Write);
-            const QString mark = StoreGeneration::renew(*source);
-            t.commit();
-            if (beforeReplacing) {
-                beforeReplacing();
-            }
-            maintenance::copyPages(*source, live);
-            StoreGeneration::madeHere(live, mark);
-        }
-        // The file shrinks once the log has been written back into it; a station reading just now
-        // delays that to a later checkpoint, which changes nothing in the data.
-        live.execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
-    } catch (...) {
-        removeCompacted();
-        throw;
+        own->execute(QStringLiteral("vacuum"));
+        // The file shrinks once the log has been written back into it. Stations reading or writing
+        // just now are not waited for (the checkpoint would hold the write lock meanwhile, and their
+        // saves behind it): what they hold back is written back by a later checkpoint, which changes
+        // nothing in the data.
+        own->execute(QStringLiteral("pragma busy_timeout = 0"));
+        own->execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
     }
-    removeCompacted();
+    Transaction t(live, Transaction::Lock::Write);
+    StoreGeneration::renew(live);
+    notifyOrdersChanged(live);
+    t.commit();
 }
 
 }  // namespace lanze

@@ -10,6 +10,7 @@
 #include "board/StoreChangeWatcher.h"
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
 #include "core/store/StoreGeneration.h"
@@ -38,14 +39,30 @@ struct ScratchFiles {
     }
 };
 
+qint64 dataVersion(Database& db) {
+    // Changes whenever another connection commits to the store.
+    Query q(db, QStringLiteral("select data_version as v from pragma_data_version()"));
+    q.exec();
+    return q.next() ? q.integer(QStringLiteral("v")) : -1;
+}
+
 StoreRestore::Outcome restoreEmbedded(Database& live, const QString& file,
-                                      const std::function<void()>& beforeReplacing) {
+                                      const std::function<void()>& beforeReplacing,
+                                      const std::function<void()>& afterReplacing) {
     const QString dir = QFileInfo(live.target().sqliteFile).absolutePath();
+    maintenance::removeStaleScratch(dir);
+    const QString chosen = QFileInfo(file).canonicalFilePath();
+    if (!chosen.isEmpty() && chosen == QFileInfo(live.target().sqliteFile).canonicalFilePath()) {
+        refuse({QStringLiteral("所选文件就是正在使用的数据库")});
+    }
     // The backup is checked and used as a copy of its own beside the store, so that nothing changes
-    // the file between the check and the replacement.
+    // the file between the check and the replacement. Its log goes with it: a copied store whose
+    // latest commits still lie in the log beside it is restored with them.
     ScratchFiles staging{QDir(dir).filePath(
         QStringLiteral(".lanze-restore-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)))};
-    if (!QFileInfo(file).isFile() || !QFile::copy(file, staging.path)) {
+    if (!QFileInfo(file).isFile() || !QFile::copy(file, staging.path) ||
+        (QFileInfo::exists(file + QStringLiteral("-wal")) &&
+         !QFile::copy(file + QStringLiteral("-wal"), staging.path + QStringLiteral("-wal")))) {
         refuse({QStringLiteral("无法读取文件 %1").arg(file)});
     }
     const QStringList faults = StoreBackup::faults(staging.path, Engine::SQLite);
@@ -53,24 +70,40 @@ StoreRestore::Outcome restoreEmbedded(Database& live, const QString& file,
         refuse(faults);
     }
     StoreRestore::Outcome outcome;
+    auto source = Database::open(ConnectionTarget::fromSqliteFile(staging.path));
     {
-        ScratchFiles partial{QDir(dir).filePath(
-            QStringLiteral(".lanze-safety-%1.partial").arg(QUuid::createUuid().toString(QUuid::Id128)))};
-        maintenance::vacuumInto(live, partial.path);
-        outcome.safetyCopy = maintenance::moveToFreeName(
-            partial.path, QDir(dir).filePath(QStringLiteral("db1.恢复前-") + stamp()),
-            StoreBackup::kEmbeddedSuffix);
-    }
-    {
-        auto source = Database::open(ConnectionTarget::fromSqliteFile(staging.path));
         Transaction t(*source, Transaction::Lock::Write);
         const QString mark = StoreGeneration::renew(*source);
         t.commit();
-        if (beforeReplacing) {
-            beforeReplacing();
+        // The replacement goes through a connection of its own, so that statements still open on the
+        // station's shared connection cannot make it fail.
+        auto dest = Database::open(live.target());
+        // The safety copy must hold what is replaced: a commit another station makes between its start
+        // and the replacement makes it be written again.
+        ScratchFiles partial{QDir(dir).filePath(
+            QStringLiteral(".lanze-safety-%1.partial").arg(QUuid::createUuid().toString(QUuid::Id128)))};
+        for (int attempt = 0;; ++attempt) {
+            if (attempt == 20) {
+                throw DbError(QStringLiteral("其他站点一直在写入数据，请稍后再恢复"));
+            }
+            const qint64 version = dataVersion(*dest);
+            maintenance::vacuumInto(*dest, partial.path);
+            outcome.safetyCopy = maintenance::moveToFreeName(
+                partial.path, QDir(dir).filePath(QStringLiteral("db1.恢复前-") + stamp()),
+                StoreBackup::kEmbeddedSuffix);
+            if (attempt == 0 && beforeReplacing) {
+                beforeReplacing();
+            }
+            if (dataVersion(*dest) == version) {
+                break;
+            }
+            QFile::remove(outcome.safetyCopy);
         }
-        maintenance::copyPages(*source, live);
+        maintenance::copyPages(*source, *dest);
         StoreGeneration::madeHere(live, mark);
+        if (afterReplacing) {
+            afterReplacing();
+        }
     }
     return outcome;
 }
@@ -93,7 +126,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 StoreRestore::Outcome restoreOnServer(Database& live, const QString& file, const QString& safetyFolder,
-                                      const std::function<void()>& beforeReplacing) {
+                                      const std::function<void()>& beforeReplacing,
+                                      const std::function<void()>& afterReplacing) {
     const ConnectionTarget& t = live.target();
     const QStringList faults = StoreBackup::faults(file, Engine::PostgreSQL);
     if (!faults.isEmpty()) {
@@ -143,24 +177,32 @@ StoreRestore::Outcome restoreOnServer(Database& live, const QString& file, const
             "set search_path to %1;\n"
             // Other stations' exclusive work (upgrade, collections) waits for the restore.
             "select pg_advisory_xact_lock(hashtext('lanze-exclusive:' || current_schema()));\n"
+            // A station holding a table open in a transaction is not waited for without end.
+            "set local lock_timeout = '30s';\n"
             "do $lanze$ declare r record; begin\n"
             "  for r in select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace\n"
-            "           where n.nspname = %2 and c.relkind in ('r', 'p') loop\n"
+            "           where n.nspname = %2 and c.relkind in ('r', 'p') and %3 loop\n"
             "    execute format('drop table if exists %I.%I cascade', %2, r.relname);\n"
             "  end loop;\n"
             "  for r in select c.relname, c.relkind from pg_class c join pg_namespace n on n.oid = "
             "c.relnamespace\n"
-            "           where n.nspname = %2 and c.relkind in ('v', 'm', 'S') loop\n"
+            "           where n.nspname = %2 and c.relkind in ('v', 'm', 'S') and %3 loop\n"
             "    execute format('drop %s if exists %I.%I cascade', case r.relkind when 'v' then 'view' when "
             "'m' "
             "then 'materialized view' else 'sequence' end, %2, r.relname);\n"
             "  end loop;\n"
             "  for r in select p.oid::regprocedure as f from pg_proc p join pg_namespace n on n.oid = "
-            "p.pronamespace where n.nspname = %2 loop\n"
+            "p.pronamespace\n"
+            "           where n.nspname = %2 and p.prokind = 'f' and %4 loop\n"
             "    execute 'drop function if exists ' || r.f::text || ' cascade';\n"
             "  end loop;\n"
             "end $lanze$;\n")
-            .arg(identifier(schema), s);
+            .arg(identifier(schema), s,
+                 // An extension's objects (amcheck, pgcrypto, ...) are the server's, not the store's.
+                 QStringLiteral(
+                     "not exists (select 1 from pg_depend d where d.objid = c.oid and d.deptype = 'e')"),
+                 QStringLiteral(
+                     "not exists (select 1 from pg_depend d where d.objid = p.oid and d.deptype = 'e')"));
     // After the archive's statements, still in the same transaction: every table and column the program
     // needs must be there, or nothing is committed; then the new mark and the other stations' notice.
     QString post = QStringLiteral("set search_path to %1;\n").arg(identifier(schema));
@@ -183,26 +225,41 @@ StoreRestore::Outcome restoreOnServer(Database& live, const QString& file, const
     if (beforeReplacing) {
         beforeReplacing();
     }
-    maintenance::runClient(QStringLiteral("psql"),
-                           maintenance::serverArgs(t)
-                               << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v")
-                               << QStringLiteral("ON_ERROR_STOP=1") << QStringLiteral("--single-transaction")
-                               << QStringLiteral("-f") << preFile << QStringLiteral("-f") << body
-                               << QStringLiteral("-f") << postFile,
-                           t);
+    try {
+        maintenance::runClient(QStringLiteral("psql"),
+                               maintenance::serverArgs(t)
+                                   << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v")
+                                   << QStringLiteral("ON_ERROR_STOP=1") << QStringLiteral("-v")
+                                   << QStringLiteral("VERBOSITY=verbose")
+                                   << QStringLiteral("--single-transaction") << QStringLiteral("-f")
+                                   << preFile << QStringLiteral("-f") << body << QStringLiteral("-f")
+                                   << postFile,
+                               t);
+    } catch (const DbError& e) {
+        // 55P03: the lock timeout above ran out.
+        if (e.message().contains(QLatin1String("55P03"))) {
+            throw DbError(QStringLiteral("其他站点正在使用数据，请让各站点退出正在进行的操作后再恢复"));
+        }
+        throw;
+    }
     StoreGeneration::madeHere(live, mark);
+    if (afterReplacing) {
+        afterReplacing();
+    }
     return outcome;
 }
 
 }  // namespace
 
 StoreRestore::Outcome StoreRestore::restore(Database& live, const QString& file, const QString& safetyFolder,
-                                            const std::function<void()>& beforeReplacing) {
+                                            const std::function<void()>& beforeReplacing,
+                                            const std::function<void()>& afterReplacing) {
     if (live.transactionDepth() > 0) {
         throw DbError(QStringLiteral("事务进行中，不能恢复数据"));
     }
-    Outcome outcome = live.dialect().isSQLite() ? restoreEmbedded(live, file, beforeReplacing)
-                                                : restoreOnServer(live, file, safetyFolder, beforeReplacing);
+    Outcome outcome = live.dialect().isSQLite()
+                          ? restoreEmbedded(live, file, beforeReplacing, afterReplacing)
+                          : restoreOnServer(live, file, safetyFolder, beforeReplacing, afterReplacing);
     outcome.orderLines = StoreBackup::orderLines(live);
     return outcome;
 }

@@ -24,11 +24,13 @@ class StoreRestore {
 
     // Replaces live's store with file. safetyFolder receives the copy of the replaced data (the
     // embedded store's copy lies beside its database whatever safetyFolder says). beforeReplacing runs
-    // once the checks passed, just before the replacement starts (the command line announces it there).
+    // once the checks passed, just before the replacement starts, afterReplacing as soon as the new
+    // data is in place (the command line announces both: its crash trials aim their kills there).
     // Throws DbError: kRefused + faults, or the reason the replacement failed (the store then as it
     // was).
     static Outcome restore(Database& live, const QString& file, const QString& safetyFolder,
-                           const std::function<void()>& beforeReplacing = {});
+                           const std::function<void()>& beforeReplacing = {},
+                           const std::function<void()>& afterReplacing = {});
 };
 
 }  // namespace lanze

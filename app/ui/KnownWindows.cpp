@@ -124,7 +124,7 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                          [main] { main->smsTimer().stop(); });
         // 数据库压缩修复工具: the store in use, then the board read again as 查询 reads it.
         main->setHandler(MainAction::Compact, [main, &db](const CommandOrders&) {
-            if (!maintenanceAllowed(db, main->storeDir())) {
+            if (!maintenanceAllowed()) {
                 return;
             }
             try {
@@ -156,21 +156,22 @@ void registerKnownWindows(WindowRegistry& windows, Database& db) {
                 [&db](QWidget* parent) { return new TFchushihua_mima_xiugai(db, parent); });
     windows.add(QStringLiteral("Tabout"), [](QWidget* parent) { return new Tabout(parent); });
     // Maintenance acts on the store in use; backup and restore write to the main window's operation log.
-    windows.add(QStringLiteral("Tshujv_guanli"), [&windows, &db](QWidget* parent) {
+    const auto mainLog = [&windows] {
         Tmain* main = windows.window<Tmain>(WindowRegistry::kMainWindow);
-        return new Tshujv_guanli(
-            db, main->storeDir(),
-            [main](const QString& entry) {
-                QString error;
-                if (!main->operationLog().add(entry, &error)) {
-                    Messages::current().warning(error);
-                }
-            },
-            parent);
+        return [main](const QString& entry) {
+            QString error;
+            if (!main->operationLog().add(entry, &error)) {
+                Messages::current().warning(error);
+            }
+        };
+    };
+    windows.add(QStringLiteral("Tshujv_guanli"), [&windows, &db, mainLog](QWidget* parent) {
+        return new Tshujv_guanli(db, windows.window<Tmain>(WindowRegistry::kMainWindow)->storeDir(),
+                                 mainLog(), parent);
     });
-    windows.add(QStringLiteral("TFshujv_chushihua"), [&windows, &db](QWidget* parent) {
+    windows.add(QStringLiteral("TFshujv_chushihua"), [&windows, &db, mainLog](QWidget* parent) {
         return new TFshujv_chushihua(db, windows.window<Tmain>(WindowRegistry::kMainWindow)->storeDir(),
-                                     parent);
+                                     mainLog(), parent);
     });
     windows.add(QStringLiteral("TFgongzuo_moshi"), [&windows](QWidget* parent) {
         return new TFgongzuo_moshi(windows.window<Tmain>(WindowRegistry::kMainWindow)->storeDir(), parent);

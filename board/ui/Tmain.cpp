@@ -725,11 +725,12 @@ void Tmain::runShowSequence() {
     }
     // 5. the operation log
     operationLog().load();
-    // the server station's daily backup, at the first sign-in of the business day
-    if (!autoBackupTried_) {
-        autoBackupTried_ = true;
-        const AutoBackup::Outcome backup = AutoBackup::runIfDue(
-            db_, storeDir_, BusinessDay::today(state.options().dayPartBoundaries().extensionHours));
+    // the server station's daily backup, at the first sign-in of each business day (a program left
+    // running overnight makes the next day's at its next sign-in)
+    const QDate businessDay = BusinessDay::today(state.options().dayPartBoundaries().extensionHours);
+    if (autoBackupDay_ != businessDay) {
+        autoBackupDay_ = businessDay;
+        const AutoBackup::Outcome backup = AutoBackup::runIfDue(db_, storeDir_, businessDay);
         if (!backup.message.isEmpty()) {
             statusBar()->showMessage(backup.message);
         }

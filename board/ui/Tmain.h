@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -213,7 +214,7 @@ class Tmain : public QMainWindow {
     QLabel* callerIdStatus_ = nullptr;
 
     std::optional<OperationLog> log_;
-    bool autoBackupTried_ = false;
+    QDate autoBackupDay_;  // the business day whose daily backup was last tried
     QStringList printers_;
     QTimer birthdayTimer_;
     bool cartsOffered_ = false;

@@ -12,6 +12,7 @@
 
 #include "core/Messages.h"
 #include "core/db/DbError.h"
+#include "core/store/OperationLog.h"
 #include "core/ui/Guarded.h"
 #include "settings/StoreBackup.h"
 #include "settings/StoreInitialisation.h"
@@ -20,8 +21,8 @@
 
 namespace lanze {
 
-TFshujv_chushihua::TFshujv_chushihua(Database& db, QString storeDir, QWidget* parent)
-    : QDialog(parent), db_(db), storeDir_(std::move(storeDir)) {
+TFshujv_chushihua::TFshujv_chushihua(Database& db, QString storeDir, LogEntry log, QWidget* parent)
+    : QDialog(parent), db_(db), storeDir_(std::move(storeDir)), log_(std::move(log)) {
     setObjectName(QStringLiteral("TFshujv_chushihua"));
     setWindowTitle(QStringLiteral("数据初始化"));
     auto* layout = new QVBoxLayout(this);
@@ -78,7 +79,7 @@ void TFshujv_chushihua::initialise() {
         Messages::current().warning(StoreInitialisation::kWrongPassword);
         return;
     }
-    if (!maintenanceAllowed(db_, storeDir_)) {
+    if (!maintenanceAllowed()) {
         return;
     }
     QStringList chosen;
@@ -92,10 +93,14 @@ void TFshujv_chushihua::initialise() {
     }
     if (Messages::current().confirm(kBackupFirst)) {
         try {
+            const qint64 lines = StoreBackup::orderLines(db_);
             const QString written = StoreBackup::write(
                 db_, QDir(storeDir_).filePath(
                          QStringLiteral("初始化前-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+            if (log_) {
+                log_(OperationLog::backupEntry(written, lines, QDateTime::currentDateTime()));
+            }
             Messages::current().info(QStringLiteral("数据文件备份成功！\n%1").arg(written),
                                      QStringLiteral("成功"));
         } catch (const DbError& e) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +18,9 @@ class TFshujv_chushihua : public QDialog {
   public:
     static inline const QString kBackupFirst = QStringLiteral("初始化之前先备份当前数据吗？");
 
-    TFshujv_chushihua(Database& db, QString storeDir, QWidget* parent = nullptr);
+    // log receives the operation log's entry for the backup offered first.
+    using LogEntry = std::function<void(const QString& entry)>;
+    TFshujv_chushihua(Database& db, QString storeDir, LogEntry log, QWidget* parent = nullptr);
 
     void initialise();
     void changePassword();
@@ -28,6 +31,7 @@ class TFshujv_chushihua : public QDialog {
   private:
     Database& db_;
     QString storeDir_;
+    LogEntry log_;
     QString password_;
     QLineEdit* passwordBox_;
     QList<QCheckBox*> groups_;

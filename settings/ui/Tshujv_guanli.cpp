@@ -12,20 +12,18 @@
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/store/OperationLog.h"
-#include "core/store/WorkMode.h"
 #include "settings/StoreBackup.h"
 #include "settings/StoreRestore.h"
 #include "signin/Permissions.h"
 
 namespace lanze {
 
-bool maintenanceAllowed(Database& db, const QString& storeDir) {
-    const bool shared = !db.dialect().isSQLite() || !WorkMode::read(storeDir).isServer();
-    if (!shared || Permissions::granted(signInState().rights, Permission::RightsManagement)) {
+bool maintenanceAllowed() {
+    if (Permissions::granted(signInState().rights, Permission::RightsManagement)) {
         return true;
     }
-    Messages::current().warning(QStringLiteral(
-        "这是多个工作站共用的店铺数据，只有管理员（有权限管理权限的操作员）才能恢复、压缩或初始化。"));
+    Messages::current().warning(
+        QStringLiteral("只有管理员（有权限管理权限的操作员）才能恢复、压缩或初始化店铺数据。"));
     return false;
 }
 
@@ -90,7 +88,7 @@ void Tshujv_guanli::backup() {
 }
 
 void Tshujv_guanli::restore() {
-    if (!maintenanceAllowed(db_, storeDir_)) {
+    if (!maintenanceAllowed()) {
         return;
     }
     const QString file = chooser_(QStringLiteral("选择备份文件"), storeDir_, false);

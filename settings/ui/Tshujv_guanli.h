@@ -12,9 +12,10 @@ namespace lanze {
 class Database;
 
 // Whether this station may replace the data of the store in use (restore, compaction, initialisation).
-// A store other stations share (the server's, or a workstation's folder) needs the administrator right
-// (权限管理); a stand-alone station only its own command's right. Shows why when not.
-bool maintenanceAllowed(Database& db, const QString& storeDir);
+// They need the administrator right (权限管理) on every store: a station in 单机或服务器 mode cannot tell
+// whether workstations share its folder, and replacing shared data undoes every station's work. Shows
+// why when not.
+bool maintenanceAllowed();
 
 // 数据管理: backup (备份) and restore (恢复) of the store in use, opened by 数据备份 and 数据恢复 with only
 // that one button enabled.

@@ -102,15 +102,14 @@ TEST_P(MaintenanceWindowTest, BackupAndRestoreThroughTheDialogLogTheirEntries) {
     EXPECT_EQ(count(db(), QStringLiteral("区域")), 0);
 
     answer = written;
-    // On a store other stations share (the server's), only an administrator restores.
+    // Only an administrator restores, on the server's store as on one station's folder (which
+    // workstations may share without this station knowing).
     grantAll(false);
     click(&w, QStringLiteral("恢复"));
-    EXPECT_EQ(count(db(), QStringLiteral("区域")), GetParam() == Engine::SQLite ? 1 : 0);
-    if (GetParam() != Engine::SQLite) {
-        EXPECT_TRUE(messages.last().contains(QStringLiteral("只有管理员"))) << messages.last().toStdString();
-        grantAll(true);
-        click(&w, QStringLiteral("恢复"));
-    }
+    EXPECT_EQ(count(db(), QStringLiteral("区域")), 0);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("只有管理员"))) << messages.last().toStdString();
+    grantAll(true);
+    click(&w, QStringLiteral("恢复"));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("数据文件恢复成功，退出系统后重新进入后方可生效")))
         << messages.last().toStdString();
     EXPECT_EQ(count(db(), QStringLiteral("区域")), 1);
@@ -128,7 +127,8 @@ TEST_P(MaintenanceWindowTest, InitialisationNeedsThePasswordAndEmptiesOnlyTheTic
     db().execute(QStringLiteral("delete from 初始化密码"));
     db().execute(QStringLiteral("insert into 员工列表 (姓名) values ('小李')"));
     db().execute(QStringLiteral("insert into 区域 (区域) values ('东区')"));
-    TFshujv_chushihua w(db(), store->folder());
+    QStringList logged;
+    TFshujv_chushihua w(db(), store->folder(), [&logged](const QString& entry) { logged << entry; });
     w.show();
     // The empty table got the default password when the dialog opened.
     EXPECT_EQ(count(db(), QStringLiteral("初始化密码")), 1);
@@ -158,6 +158,9 @@ TEST_P(MaintenanceWindowTest, InitialisationNeedsThePasswordAndEmptiesOnlyTheTic
     const QStringList backups = StoreBackup::backupsIn(store->folder());
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(QFileInfo(backups.first()).fileName().startsWith(QStringLiteral("初始化前-")));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("数据备份到文件：") + backups.first()))
+        << logged.first().toStdString();
     EXPECT_EQ(messages.texts().last(), StoreInitialisation::kDone);
 }
 
@@ -194,10 +197,19 @@ TEST(WorkModeDialogTest, SavesTheModeAndKeepsTheFolderWhenSwitchingBack) {
     EXPECT_EQ(moshi(dir.path()).value(QStringLiteral("目录"), QStringLiteral("值")),
               QStringLiteral("\\\\店里\\共享$"));
 
-    // Shown again: the stored mode and folder.
+    // Changes left unsaved are gone when it is shown again: the stored mode and folder.
+    workstation->setChecked(true);
+    box->setText(QStringLiteral("\\\\别处\\未保存"));
     w.hide();
     w.show();
     EXPECT_TRUE(server->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(box->text(), TFgongzuo_moshi::kExample);
+    // A new dialog reads the same.
+    TFgongzuo_moshi again(dir.path());
+    again.show();
+    EXPECT_TRUE(again.findChild<QRadioButton*>(QStringLiteral("单机或服务器"))->isChecked());
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("目录"))->text(), TFgongzuo_moshi::kExample);
 }
 
 TEST(WorkModeDialogTest, AServerAddressIsSavedOnlyWhenTheStoreAnswersThere) {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,6 +20,7 @@
 #include "core/store/DemoData.h"
 #include "core/store/StoreCheck.h"
 #include "core/store/StoreCreator.h"
+#include "core/store/StoreFiles.h"
 #include "core/store/StoreGeneration.h"
 #include "core/store/WorkMode.h"
 #include "settings/AutoBackup.h"
@@ -70,6 +73,19 @@ qint64 count(Database& db, const QString& table) {
     return q.next() ? q.integer(QStringLiteral("n")) : -1;
 }
 
+// The orders the store holds, each as "number customer" (numbers start again each business day; the
+// customer tells them apart).
+QSet<QString> orderKeys(Database& db) {
+    QSet<QString> keys;
+    Query q(db, QStringLiteral("select distinct 单据编号, 客户编号 from 产品销售开票"));
+    q.exec();
+    while (q.next()) {
+        keys.insert(q.text(QStringLiteral("单据编号")) + QLatin1Char(' ') +
+                    q.text(QStringLiteral("客户编号")));
+    }
+    return keys;
+}
+
 void fillDemo(Database& db) {
     DemoDataOptions o;
     o.days = 2;
@@ -97,6 +113,7 @@ void rawDump(const ScratchDatabase& source, const QString& file) {
 const QString kAdmin = QStringLiteral(LANZE_ADMIN);
 const QString kRestoring = QStringLiteral("恢复中");
 const QString kRestored = QStringLiteral("已恢复");
+const QString kReplaced = QStringLiteral("已替换");
 const QString kCompacting = QStringLiteral("压缩中");
 const QString kCompacted = StoreCompaction::kDone.trimmed();
 
@@ -243,11 +260,69 @@ TEST_P(StoreMaintenanceTest, FilesThatAreNoBackupOfThisProgramAreRefusedAndTheSt
     }
     try {
         StoreRestore::restore(db(), lacking, backupsDir());
+        ADD_FAILURE() << "restored";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("缺少表 区域"))) << e.message().toStdString();
     }
-    // Only the good backup was kept; no safety copy was made for a refused file.
+    if (engine() == Engine::SQLite) {
+        // The store's own file, even named by another path, is no backup of it: restored over itself
+        // it would lose what its log still holds.
+        const QString live = db().target().sqliteFile;
+        const QString other = dir.filePath(QStringLiteral("同一个") + suffix());
+        ASSERT_TRUE(QFile::link(live, other));
+        for (const QString& file : {live, other}) {
+            try {
+                StoreRestore::restore(db(), file, backupsDir());
+                ADD_FAILURE() << "restored over itself";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().startsWith(StoreRestore::kRefused)) << e.message().toStdString();
+            }
+        }
+        QFile::remove(other);
+        EXPECT_EQ(snapshot(db()), before);
+    }
+    // The four files made here and no safety copy: none is made for a refused file.
     EXPECT_EQ(StoreBackup::backupsIn(backupsDir()).size(), 4);
+}
+
+TEST_P(StoreMaintenanceTest, TheCommandLineBacksUpListsAndRefusesAsTheWindowsDo) {
+    fillDemo(db());
+    const QDir dir(backupsDir());
+    const ProcessOutcome backup = runToEnd(
+        {kAdmin, {QStringLiteral("backup"), store->location(), dir.filePath(QStringLiteral("命令行"))}});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    const QString written = backup.out.trimmed().split(QLatin1Char('\n')).last();
+    EXPECT_EQ(written, dir.filePath(QStringLiteral("命令行") + suffix()));
+    EXPECT_TRUE(StoreBackup::faults(written, engine()).isEmpty());
+
+    // A store folder as shops keep it: the patch database beside the store, the daily backups in their
+    // own folder. Only backups are listed, and all of them.
+    {
+        ScratchDatabase patch(Engine::SQLite);
+        patch.db().execute(QStringLiteral("create table 补丁 (编号 integer)"));
+        maintenance::vacuumInto(patch.db(), dir.filePath(StoreFiles::kPatchDatabase));
+    }
+    const AutoBackup::Outcome daily = AutoBackup::runIfDue(db(), store->folder(), QDate(2026, 11, 1), 3);
+    ASSERT_TRUE(daily.made) << daily.message.toStdString();
+    const ProcessOutcome list = runToEnd({kAdmin, {QStringLiteral("backups"), dir.path()}});
+    EXPECT_EQ(list.exitCode, 0) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains(written));
+    EXPECT_TRUE(list.out.contains(daily.file));
+    EXPECT_FALSE(list.out.contains(StoreFiles::kPatchDatabase));
+    EXPECT_FALSE(list.out.contains(QStringLiteral("/db1.db")));
+
+    const QString text = dir.filePath(QStringLiteral("说明") + suffix());
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("这不是备份\n");
+    }
+    const Snapshot before = snapshot(db());
+    const ProcessOutcome refused = runToEnd({kAdmin, {QStringLiteral("restore"), store->location(), text}});
+    EXPECT_TRUE(refused.finished);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains(StoreRestore::kRefused)) << refused.err.toStdString();
+    EXPECT_EQ(snapshot(db()), before);
 }
 
 TEST_P(StoreMaintenanceTest, EachInitialisationGroupAloneEmptiesExactlyItsTables) {
@@ -364,7 +439,7 @@ TEST_P(StoreMaintenanceTest, RestoresKilledAnywhereLeaveTheOldDataOrTheNewWhole)
                 ++kept;
                 EXPECT_EQ(now, old) << "neither the old data nor the new: " << o.out.toStdString();
             }
-            if (o.out.contains(kRestored)) {
+            if (o.out.contains(kReplaced)) {
                 EXPECT_EQ(now, wanted);
             }
             const StoreCheck::Result check = StoreCheck::run(*station);
@@ -374,6 +449,11 @@ TEST_P(StoreMaintenanceTest, RestoresKilledAnywhereLeaveTheOldDataOrTheNewWhole)
     RecordProperty("restored", restored);
     RecordProperty("kept", kept);
     EXPECT_GE(insideRestore, trials / 3) << insideRestore << " of " << trials;
+    if (qEnvironmentVariableIsSet("LANZE_FULL_TRIALS")) {
+        // Kills landed on both sides of the replacement's commit.
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(restored, 0);
+    }
 }
 
 TEST_P(StoreMaintenanceTest, CompactionsKilledAnywhereLeaveTheStoreWhole) {
@@ -399,6 +479,43 @@ TEST_P(StoreMaintenanceTest, CompactionsKilledAnywhereLeaveTheStoreWhole) {
         },
         [&] { return insideCompaction >= trials / 3; });
     EXPECT_GE(insideCompaction, trials / 3) << insideCompaction << " of " << trials;
+}
+
+TEST_P(StoreMaintenanceTest, OrdersAnotherStationSavesDuringACompactionAreAllKept) {
+    fillDemo(db());
+    db().execute(QStringLiteral("delete from 来电历史记录表"));
+    Query item(db(), QStringLiteral("select 名称 from 菜单表 order by id"));
+    ASSERT_TRUE(item.first());
+    const QSet<QString> before = orderKeys(db());
+    const ProgramRun order{
+        kAdmin,
+        {QStringLiteral("order"), store->location(), QStringLiteral("--items"),
+         item.text(QStringLiteral("名称")), QStringLiteral("--count"), QStringLiteral("60"),
+         QStringLiteral("--new-customers"), QStringLiteral("压缩时")}};
+    // Compactions one after another for as long as the orders are being saved.
+    QProcess orders;
+    orders.start(order.program, order.args);
+    ASSERT_TRUE(orders.waitForStarted());
+    int compactions = 0;
+    while (!orders.waitForFinished(0)) {
+        const ProcessOutcome c = runToEnd({kAdmin, {QStringLiteral("compact"), store->location()}});
+        EXPECT_EQ(c.exitCode, 0) << c.err.toStdString();
+        ++compactions;
+    }
+    const QString out = QString::fromUtf8(orders.readAllStandardOutput());
+    QSet<QString> saved;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("已保存 "))) {
+            saved.insert(line.section(QLatin1Char(' '), 1, 2));
+        }
+    }
+    EXPECT_EQ(orders.exitCode(), 0) << out.toStdString() << orders.readAllStandardError().toStdString();
+    EXPECT_EQ(saved.size(), 60);
+    EXPECT_GT(compactions, 1);
+    auto station = store->openAnother();
+    const QSet<QString> after = orderKeys(*station);
+    EXPECT_EQ(after, before + saved);
+    EXPECT_TRUE(StoreCheck::run(*station).sound());
 }
 
 TEST_P(StoreMaintenanceTest, TheDailyBackupIsMadeOncePerBusinessDayAndTheNewestAreKept) {

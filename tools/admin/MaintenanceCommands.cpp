@@ -12,6 +12,10 @@
 
 namespace lanze {
 
+// The commands here ask for no operator and no right: whoever runs lanze-admin already holds the
+// store's files (or the server's password) and could copy or replace them without it. The rights of the
+// operators guard what is done at the stations' windows.
+
 namespace {
 
 // The store folder of a DIR argument (whose operation log gets the entries); empty for a server URI.
@@ -55,7 +59,8 @@ int backupCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
 }
 
 // Restores a backup over the store in use. "恢复中 FILE" is printed once the checks passed, as the
-// replacement starts (the crash trials aim their kills there), "已恢复 FILE" when it is in place.
+// replacement starts (the crash trials aim their kills there), "已替换" the moment the new data is in
+// place, "已恢复 FILE" at the end.
 int restoreCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.size() != 2) {
         err << "用法：lanze-admin restore DIR|URI FILE\n";
@@ -65,10 +70,16 @@ int restoreCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     const QString folder = storeFolderOf(args.first());
     const QString file = args.at(1);
     const QString safetyFolder = folder.isEmpty() ? QFileInfo(file).absolutePath() : folder;
-    const StoreRestore::Outcome r = StoreRestore::restore(*db, file, safetyFolder, [&] {
-        out << "恢复中 " << file << "\n";
-        out.flush();
-    });
+    const StoreRestore::Outcome r = StoreRestore::restore(
+        *db, file, safetyFolder,
+        [&] {
+            out << "恢复中 " << file << "\n";
+            out.flush();
+        },
+        [&] {
+            out << "已替换\n";
+            out.flush();
+        });
     logEntry(folder, OperationLog::restoreEntry(file, r.orderLines, QDateTime::currentDateTime()), err);
     out << "恢复前的数据已另存为：" << r.safetyCopy << "\n";
     out << "已恢复 " << file << "\n";
