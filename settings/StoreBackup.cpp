@@ -126,7 +126,9 @@ QString StoreBackup::write(Database& db, const QString& chosen) {
         QStringLiteral(".lanze-backup-%1.partial").arg(QUuid::createUuid().toString(QUuid::Id128)));
     try {
         if (engine == Engine::SQLite) {
-            maintenance::vacuumInto(db, partial);
+            // Through a connection of its own: the station's lists keep statements open on the shared
+            // one all day, and SQLite refuses to copy the database while any of them is running.
+            maintenance::vacuumInto(*Database::open(db.target()), partial);
         } else {
             const ConnectionTarget& t = db.target();
             maintenance::runClient(QStringLiteral("pg_dump"),

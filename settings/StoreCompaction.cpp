@@ -35,6 +35,16 @@ void StoreCompaction::run(Database& live, const std::function<void()>& beforeRep
     // was. The work goes through a connection of its own, so that statements still open on the
     // station's shared connection (a window's list, the change watcher) cannot make it fail.
     maintenance::removeStaleScratch(QFileInfo(live.target().sqliteFile).absolutePath());
+    // The mark that asks other stations to sign in again is written first, on the station's own
+    // connection: once the rewrite has committed, a statement still open there reads from before it,
+    // and that connection could not start a write any more. The rewrite changes no data, so the order
+    // of the two makes no difference to what the stations see.
+    {
+        Transaction t(live, Transaction::Lock::Write);
+        StoreGeneration::renew(live);
+        notifyOrdersChanged(live);
+        t.commit();
+    }
     {
         auto own = Database::open(live.target());
         if (beforeReplacing) {
@@ -48,10 +58,6 @@ void StoreCompaction::run(Database& live, const std::function<void()>& beforeRep
         own->execute(QStringLiteral("pragma busy_timeout = 0"));
         own->execute(QStringLiteral("pragma wal_checkpoint(truncate)"));
     }
-    Transaction t(live, Transaction::Lock::Write);
-    StoreGeneration::renew(live);
-    notifyOrdersChanged(live);
-    t.commit();
 }
 
 }  // namespace lanze

@@ -208,6 +208,17 @@ TEST_P(StoreMaintenanceTest, ASecondBackupToTheSameNameKeepsBoth) {
               0);
 }
 
+// The board and the other windows keep statements open on the station's connection all day long.
+TEST_P(StoreMaintenanceTest, BackupCompactionAndRestoreWorkWhileTheStationHoldsAStatementOpen) {
+    fillDemo(db());
+    Query open(db(), QStringLiteral("select * from 客户资料"));
+    ASSERT_TRUE(open.first());
+    const QString file = StoreBackup::write(db(), QDir(backupsDir()).filePath(QStringLiteral("看板开着")));
+    EXPECT_TRUE(StoreBackup::faults(file, engine()).isEmpty());
+    EXPECT_NO_THROW(StoreCompaction::run(db()));
+    EXPECT_NO_THROW(StoreRestore::restore(db(), file, backupsDir()));
+}
+
 TEST_P(StoreMaintenanceTest, FilesThatAreNoBackupOfThisProgramAreRefusedAndTheStoreIsUntouched) {
     fillDemo(db());
     const QDir dir(backupsDir());
