@@ -1,6 +1,8 @@
 #include "core/db/Database.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -51,7 +53,12 @@ std::unique_ptr<Database> Database::open(const ConnectionTarget& target, OpenMod
             h.setUserName(target.user);
             h.setPassword(target.password);
             h.setDatabaseName(target.databaseName);
-            h.setConnectOptions(QStringLiteral("connect_timeout=5"));
+            // The server lists each session under the program that opened it (lanze, lanze-admin, ...),
+            // so that whoever looks at the server's sessions sees what each one is.
+            QString program = QCoreApplication::applicationName();
+            program.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
+            h.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=%1")
+                                    .arg(program.isEmpty() ? QStringLiteral("lanze") : program));
         }
         if (!h.open()) {
             // The driver words this error itself; it must not carry the password into a message or log.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -117,22 +119,8 @@ const QString kReplaced = QStringLiteral("已替换");
 const QString kCompacting = QStringLiteral("压缩中");
 const QString kCompacted = StoreCompaction::kDone.trimmed();
 
-// On the server the killed program's psql session may still be ending (its transaction rolled back, or
-// a commit already sent landing): the store is looked at once the session has gone.
 void waitForClientSessions(Database& db) {
-    if (db.dialect().isSQLite()) {
-        return;
-    }
-    for (int i = 0; i < 200; ++i) {
-        Query q(db,
-                QStringLiteral("select count(*) as n from pg_stat_activity where application_name = 'psql' "
-                               "and datname = current_database()"));
-        q.exec();
-        if (q.next() && q.integer(QStringLiteral("n")) == 0) {
-            return;
-        }
-        QThread::msleep(50);
-    }
+    test::waitForSessionsOf(db, QStringLiteral("psql"));
 }
 
 class StoreMaintenanceTest : public StoreTest {
@@ -421,9 +409,15 @@ TEST_P(StoreMaintenanceTest, RestoresKilledAnywhereLeaveTheOldDataOrTheNewWhole)
     const auto restore = [&](const QString& file) {
         return ProgramRun{kAdmin, {QStringLiteral("restore"), store->location(), file}};
     };
-    const TimedRun timed = timeBetweenMarkers(restore(fileA), kRestoring, kRestored);
-    ASSERT_TRUE(timed.outcome.finished);
-    ASSERT_EQ(timed.outcome.exitCode, 0) << timed.outcome.err.toStdString();
+    // The kills aim within one restore's length. The shortest of a few runs counts: the first one reads
+    // a cold store, and a run slowed by a busy machine would aim most kills past the restore.
+    int spanMs = std::numeric_limits<int>::max();
+    for (int i = 0; i < 3; ++i) {
+        const TimedRun timed = timeBetweenMarkers(restore(fileA), kRestoring, kRestored);
+        ASSERT_TRUE(timed.outcome.finished);
+        ASSERT_EQ(timed.outcome.exitCode, 0) << timed.outcome.err.toStdString();
+        spanMs = std::min(spanMs, timed.spanMs);
+    }
     ASSERT_EQ(snapshot(db()), a);
 
     bool holdsA = true;
@@ -432,7 +426,8 @@ TEST_P(StoreMaintenanceTest, RestoresKilledAnywhereLeaveTheOldDataOrTheNewWhole)
     int insideRestore = 0;
     const int trials = trialCount(4, 50);
     crashTrialsUntil(
-        trials, trials, timed.spanMs,
+        // Twice the restore's length: some kills land before the replacement's commit, some after it.
+        trials, trials, 2 * spanMs + 1,
         [&](int, int delayMs) {
             // Each trial restores the backup the store does not hold now, so every outcome shows.
             const Snapshot& old = holdsA ? a : b;
@@ -456,10 +451,15 @@ TEST_P(StoreMaintenanceTest, RestoresKilledAnywhereLeaveTheOldDataOrTheNewWhole)
             const StoreCheck::Result check = StoreCheck::run(*station);
             EXPECT_TRUE(check.sound()) << check.damage.join(QLatin1Char(' ')).toStdString();
         },
-        [&] { return insideRestore >= trials / 3; });
+        [&] {
+            const bool bothSides = kept > 0 && restored > 0;
+            return insideRestore >= trials / 3 &&
+                   (bothSides || !qEnvironmentVariableIsSet("LANZE_FULL_TRIALS"));
+        });
     RecordProperty("restored", restored);
     RecordProperty("kept", kept);
-    EXPECT_GE(insideRestore, trials / 3) << insideRestore << " of " << trials;
+    EXPECT_GE(insideRestore, trials / 3)
+        << insideRestore << " of " << trials << " (kept " << kept << ", restored " << restored << ")";
     if (qEnvironmentVariableIsSet("LANZE_FULL_TRIALS")) {
         // Kills landed on both sides of the replacement's commit.
         EXPECT_GT(kept, 0);

@@ -136,6 +136,7 @@ TEST_P(ReversalTrials, DeletionsKilledAnywhereLeaveEachOrderWhollyOnTheBoardOrWh
     const auto trial = [&](int, int delayMs) {
         const QString order = orders.at(next++);
         const ProcessOutcome o = killAfterMarker(cancel(order), kDeleting, delayMs);
+        test::waitForSessionsOf(db(), QStringLiteral("lanze-admin"));
         const QStringList lines = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         insideDeletion += !o.finished && !lines.isEmpty() && lines.last().startsWith(kDeleting);
         const int where = whereIs(order);

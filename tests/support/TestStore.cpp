@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QUuid>
 
 #include "core/db/DbError.h"
@@ -16,6 +17,21 @@ QString serverUri() {
 
 std::vector<Engine> testEngines() {
     return {Engine::SQLite, Engine::PostgreSQL};
+}
+
+void waitForSessionsOf(Database& db, const QString& program) {
+    if (db.dialect().isSQLite()) {
+        return;
+    }
+    for (int i = 0; i < 200; ++i) {
+        Query q(db, QStringLiteral("select count(*) as n from pg_stat_activity where application_name = :p "
+                                   "and datname = current_database()"));
+        q.bindText(QStringLiteral("p"), program).exec();
+        if (q.next() && q.integer(QStringLiteral("n")) == 0) {
+            return;
+        }
+        QThread::msleep(50);
+    }
 }
 
 QString engineName(const testing::TestParamInfo<Engine>& info) {

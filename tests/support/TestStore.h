@@ -24,6 +24,10 @@ namespace lanze::test {
 std::vector<Engine> testEngines();
 QString engineName(const testing::TestParamInfo<Engine>& info);
 QString serverUri();
+// On the server a killed program's session may still be ending (its transaction rolled back, or a
+// commit it had already sent landing): waits until no session of that program is left in the store's
+// database, so that what the test reads next is what stays.
+void waitForSessionsOf(Database& db, const QString& program);
 
 // A fresh, empty database on the chosen engine: a temporary SQLite file, or a new schema of its own on
 // the test server, dropped again at the end.
