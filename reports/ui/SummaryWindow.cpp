@@ -1,5 +1,11 @@
 #include "reports/ui/SummaryWindow.h"
 
+#include <QSplitter>
+
+#include <QLabel>
+
+#include <QDateEdit>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +42,48 @@ QPushButton* SummaryWindow::addButton(const QString& caption) {
     b->setObjectName(caption);
     commands_->addWidget(b);
     return b;
+}
+
+QDateEdit* SummaryWindow::dateBox(const QString& name) {
+    auto* d = new QDateEdit(this);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+void SummaryWindow::addPeriod(QDateEdit* from, QTimeEdit* fromTime, QDateEdit* to, QTimeEdit* toTime) {
+    filters_->addWidget(new QLabel(QStringLiteral("开始日期"), this));
+    filters_->addWidget(from);
+    if (fromTime) {
+        filters_->addWidget(fromTime);
+    }
+    filters_->addSpacing(12);
+    filters_->addWidget(new QLabel(QStringLiteral("结束日期"), this));
+    filters_->addWidget(to);
+    if (toTime) {
+        filters_->addWidget(toTime);
+    }
+    filters_->addStretch();
+}
+
+void SummaryWindow::addQueryPrintExport(const std::function<void()>& query,
+                                        const std::function<void()>& print,
+                                        const std::function<void()>& exportSheet) {
+    connect(addButton(QStringLiteral("查询")), &QPushButton::clicked, this, query);
+    connect(addButton(QStringLiteral("打印")), &QPushButton::clicked, this, print);
+    connect(addButton(QStringLiteral("导出到EXCEL")), &QPushButton::clicked, this, exportSheet);
+    commands_->addStretch();
+}
+
+void SummaryWindow::placeBesideGrid(QWidget* view) {
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(grid_);
+    fitGridWidth();
+    split->addWidget(view);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    page_->addWidget(split, 1);
 }
 
 void SummaryWindow::fitGridWidth() {

@@ -12,6 +12,9 @@ class QImage;
 class QPushButton;
 class QVBoxLayout;
 
+class QDateEdit;
+class QTimeEdit;
+
 namespace lanze {
 
 class Database;
@@ -51,6 +54,16 @@ class SummaryWindow : public QDialog {
 
     // A button of the command row, named by its caption.
     QPushButton* addButton(const QString& caption);
+    // A date box (yyyy-MM-dd, calendar pop-up), named for tests by its label.
+    QDateEdit* dateBox(const QString& name);
+    // The filter row's "开始日期" and "结束日期" labels before their boxes (a time box after each, when
+    // given), then the rest of the row left empty.
+    void addPeriod(QDateEdit* from, QTimeEdit* fromTime, QDateEdit* to, QTimeEdit* toTime);
+    // 查询, 打印 and 导出到EXCEL in the command row.
+    void addQueryPrintExport(const std::function<void()>& query, const std::function<void()>& print,
+                             const std::function<void()>& exportSheet);
+    // The list at the left keeping its columns' width, the view beside it taking the rest.
+    void placeBesideGrid(QWidget* view);
     void preview(const ListReportData& data);
     // The print with the chart's picture under its list (without it when the picture cannot be written).
     void previewWithPicture(ListReportData data, const QImage& picture);

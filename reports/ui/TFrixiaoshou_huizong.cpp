@@ -18,38 +18,13 @@ namespace lanze {
 
 TFrixiaoshou_huizong::TFrixiaoshou_huizong(Database& db, QWidget* parent)
     : SummaryWindow(db, QStringLiteral("TFrixiaoshou_huizong"), SalesSummary::kDayCaption, parent) {
-    fromDate_ = new QDateEdit(this);
-    fromDate_->setObjectName(QStringLiteral("开始日期"));
-    toDate_ = new QDateEdit(this);
-    toDate_->setObjectName(QStringLiteral("结束日期"));
-    for (QDateEdit* d : {fromDate_, toDate_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    filters_->addWidget(new QLabel(QStringLiteral("开始日期"), this));
-    filters_->addWidget(fromDate_);
-    filters_->addSpacing(12);
-    filters_->addWidget(new QLabel(QStringLiteral("结束日期"), this));
-    filters_->addWidget(toDate_);
-    filters_->addStretch();
-    auto* query = addButton(QStringLiteral("查询"));
-    auto* printButton = addButton(QStringLiteral("打印"));
-    auto* exportButton = addButton(QStringLiteral("导出到EXCEL"));
-    commands_->addStretch();
-
+    fromDate_ = dateBox(QStringLiteral("开始日期"));
+    toDate_ = dateBox(QStringLiteral("结束日期"));
+    addPeriod(fromDate_, nullptr, toDate_, nullptr);
+    addQueryPrintExport([this] { search(); }, [this] { print(); }, [this] { exportSheet(); });
     grid_->setColumns(SalesSummary::dayColumns());
     charts_ = new SalesCharts(this);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(grid_);
-    fitGridWidth();
-    split->addWidget(charts_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
-    page_->addWidget(split, 1);
-
-    connect(query, &QPushButton::clicked, this, [this] { search(); });
-    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { exportSheet(); });
+    placeBesideGrid(charts_);
 }
 
 void TFrixiaoshou_huizong::showEvent(QShowEvent* e) {

@@ -19,47 +19,20 @@ namespace lanze {
 
 TFxiaoshou_huizong::TFxiaoshou_huizong(Database& db, QWidget* parent)
     : SummaryWindow(db, QStringLiteral("TFxiaoshou_huizong"), SalesSummary::kItemCaption, parent) {
-    fromDate_ = new QDateEdit(this);
-    fromDate_->setObjectName(QStringLiteral("开始日期"));
+    fromDate_ = dateBox(QStringLiteral("开始日期"));
     fromTime_ = new QTimeEdit(this);
     fromTime_->setObjectName(QStringLiteral("开始时间"));
-    toDate_ = new QDateEdit(this);
-    toDate_->setObjectName(QStringLiteral("结束日期"));
+    toDate_ = dateBox(QStringLiteral("结束日期"));
     toTime_ = new QTimeEdit(this);
     toTime_->setObjectName(QStringLiteral("结束时间"));
-    for (QDateEdit* d : {fromDate_, toDate_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
     for (QTimeEdit* t : {fromTime_, toTime_}) {
         t->setDisplayFormat(QStringLiteral("HH:mm"));
     }
-    filters_->addWidget(new QLabel(QStringLiteral("开始日期"), this));
-    filters_->addWidget(fromDate_);
-    filters_->addWidget(fromTime_);
-    filters_->addSpacing(12);
-    filters_->addWidget(new QLabel(QStringLiteral("结束日期"), this));
-    filters_->addWidget(toDate_);
-    filters_->addWidget(toTime_);
-    filters_->addStretch();
-    auto* query = addButton(QStringLiteral("查询"));
-    auto* printButton = addButton(QStringLiteral("打印"));
-    auto* exportButton = addButton(QStringLiteral("导出到EXCEL"));
-    commands_->addStretch();
-
+    addPeriod(fromDate_, fromTime_, toDate_, toTime_);
+    addQueryPrintExport([this] { search(); }, [this] { print(); }, [this] { exportSheet(); });
     grid_->setColumns(SalesSummary::itemColumns());
     charts_ = new SalesCharts(this);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(grid_);
-    fitGridWidth();
-    split->addWidget(charts_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
-    page_->addWidget(split, 1);
-
-    connect(query, &QPushButton::clicked, this, [this] { search(); });
-    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { exportSheet(); });
+    placeBesideGrid(charts_);
 }
 
 void TFxiaoshou_huizong::showEvent(QShowEvent* e) {

@@ -19,14 +19,8 @@ namespace lanze {
 
 Tchaxun::Tchaxun(Database& db, QWidget* parent)
     : SummaryWindow(db, QStringLiteral("Tchaxun"), StaffCommission::kCaption, parent) {
-    fromDate_ = new QDateEdit(this);
-    fromDate_->setObjectName(QStringLiteral("开始日期"));
-    toDate_ = new QDateEdit(this);
-    toDate_->setObjectName(QStringLiteral("结束日期"));
-    for (QDateEdit* d : {fromDate_, toDate_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    fromDate_ = dateBox(QStringLiteral("开始日期"));
+    toDate_ = dateBox(QStringLiteral("结束日期"));
     filters_->addWidget(new QLabel(QStringLiteral("开始日期"), this));
     filters_->addWidget(fromDate_);
     filters_->addWidget(new QLabel(QStringLiteral("结束日期"), this));
